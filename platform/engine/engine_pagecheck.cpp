@@ -1,7 +1,15 @@
 /*
 ** The checking file layer: a SQLite VFS over the default one that fills in the check value
-** of every page written to a main database file whose header reserves kPageCheckBytes per
-** page. Every other file and write passes through untouched.
+** of every page written to a main database file that reserves kPageCheckBytes per page.
+** Every other file and write passes through untouched.
+**
+** The layer must know a file's reserve before SQLite writes its first page: SQLite sets it
+** inside the b-tree (no call reaches the file), and in a large transaction pages spill from
+** its cache long before page 1, which holds the reserve, is written at COMMIT. So the
+** reserve is known from the file's header when it opens, from every header read or written
+** since, and from the moment the engine sets it (SetPageCheckReserve). Pages written while
+** it is still unknown (a new file another path fills: a backup copy, VACUUM INTO) are noted
+** and given their check values once page 1 says the file has room for them.
 */
 #include "platform/engine/engine_pagecheck.h"
 
@@ -9,6 +17,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace zarne::engine {
@@ -24,12 +33,20 @@ std::mutex gFullDiskMutex;
 std::string gFullDiskName;
 long long gFullDiskBytesLeft = 0;
 
+/* The file control by which the engine tells the layer a new file's reserve. */
+constexpr int kFcntlPageCheckReserve = 0x5A52E5;
+
+/* A reserve not yet known: the file had no header when opened and none was read since. */
+constexpr int kReserveUnknown = -1;
+
 struct CheckedFile {
   sqlite3_file base;   // must come first: SQLite sees this
   sqlite3_file* real;  // the base VFS's file, allocated right after this record
-  int reserve;         // the file's reserved bytes per page, from its header
+  int reserve;         // the file's reserved bytes per page, or kReserveUnknown
   bool mainDatabase;
-  bool diskCanFill;  // named by the full-disk seam
+  bool diskCanFill;               // named by the full-disk seam
+  std::set<uint32_t>* unstamped;  // pages written while the reserve was unknown
+  int unstampedPageSize;          // their size
 };
 
 CheckedFile* Checked(sqlite3_file* file) { return reinterpret_cast<CheckedFile*>(file); }
@@ -64,28 +81,97 @@ bool FullDiskReached(CheckedFile* file, int amount) {
   return false;
 }
 
+/* Writes a page with its check value in its last bytes. */
+int WriteStamped(CheckedFile* checked, const unsigned char* page, int amount,
+                 sqlite3_int64 offset) {
+  thread_local std::vector<unsigned char> copy;
+  copy.assign(page, page + amount);
+  uint64_t value = CheckValue(copy.data(), amount, uint32_t(offset / amount + 1));
+  for (int i = 0; i < kPageCheckBytes; ++i) {
+    copy[size_t(amount - kPageCheckBytes + i)] = static_cast<unsigned char>(value >> (56 - 8 * i));
+  }
+  return checked->real->pMethods->xWrite(checked->real, copy.data(), amount, offset);
+}
+
+/* Gives the pages written before the reserve was known their check values, now that page 1
+   says the file keeps room for them. */
+int StampNotedPages(CheckedFile* checked) {
+  std::set<uint32_t> pages;
+  std::swap(pages, *checked->unstamped);
+  const int size = checked->unstampedPageSize;
+  std::vector<unsigned char> page(size_t(size), 0);
+  for (uint32_t number : pages) {
+    const sqlite3_int64 offset = sqlite3_int64(number - 1) * size;
+    int rc = checked->real->pMethods->xRead(checked->real, page.data(), size, offset);
+    if (rc == SQLITE_IOERR_SHORT_READ) continue;  // cut off since
+    if (rc == SQLITE_OK) rc = WriteStamped(checked, page.data(), size, offset);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+/* The reserve a header states, from its first bytes; kReserveUnknown when they are not a
+   header. */
+int ReserveOfHeader(const unsigned char* header) {
+  return std::memcmp(header, "SQLite format 3", 16) == 0 ? header[20] : kReserveUnknown;
+}
+
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
   CheckedFile* checked = Checked(file);
   if (FullDiskReached(checked, amount)) return SQLITE_FULL;
-  if (checked->mainDatabase && IsPageWrite(amount, offset)) {
-    const unsigned char* page = static_cast<const unsigned char*>(data);
-    if (offset == 0) checked->reserve = page[20];
-    if (checked->reserve == kPageCheckBytes) {
-      thread_local std::vector<unsigned char> copy;
-      copy.assign(page, page + amount);
-      uint64_t value = CheckValue(copy.data(), amount, uint32_t(offset / amount + 1));
-      for (int i = 0; i < kPageCheckBytes; ++i) {
-        copy[size_t(amount - kPageCheckBytes + i)] =
-            static_cast<unsigned char>(value >> (56 - 8 * i));
-      }
-      return checked->real->pMethods->xWrite(checked->real, copy.data(), amount, offset);
-    }
+  if (!checked->mainDatabase || !IsPageWrite(amount, offset)) {
+    return checked->real->pMethods->xWrite(checked->real, data, amount, offset);
   }
-  return checked->real->pMethods->xWrite(checked->real, data, amount, offset);
+  const unsigned char* page = static_cast<const unsigned char*>(data);
+  bool stampNoted = false;
+  if (offset == 0) {
+    const int stated = ReserveOfHeader(page);
+    stampNoted = checked->reserve == kReserveUnknown && stated == kPageCheckBytes &&
+                 !checked->unstamped->empty() && checked->unstampedPageSize == amount;
+    if (stated != kReserveUnknown) checked->reserve = stated;
+    if (checked->reserve != kReserveUnknown && !stampNoted) checked->unstamped->clear();
+  }
+  if (checked->reserve == kReserveUnknown) {
+    checked->unstamped->insert(uint32_t(offset / amount + 1));
+    checked->unstampedPageSize = amount;
+    return checked->real->pMethods->xWrite(checked->real, data, amount, offset);
+  }
+  int rc = checked->reserve == kPageCheckBytes
+               ? WriteStamped(checked, page, amount, offset)
+               : checked->real->pMethods->xWrite(checked->real, data, amount, offset);
+  if (rc == SQLITE_OK && stampNoted) rc = StampNotedPages(checked);
+  return rc;
+}
+
+/* Header reads keep the reserve current: another connection may have made the file. */
+int Read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+  CheckedFile* checked = Checked(file);
+  int rc = checked->real->pMethods->xRead(checked->real, data, amount, offset);
+  if (rc == SQLITE_OK && checked->mainDatabase && offset == 0 && amount >= 21) {
+    const int stated = ReserveOfHeader(static_cast<const unsigned char*>(data));
+    if (stated != kReserveUnknown) checked->reserve = stated;
+  }
+  return rc;
+}
+
+int FileControl(sqlite3_file* file, int op, void* arg) {
+  CheckedFile* checked = Checked(file);
+  if (op == kFcntlPageCheckReserve) {
+    // Only a file without pages yet: an existing file keeps the reserve its header states.
+    sqlite3_int64 size = 0;
+    if (checked->reserve == kReserveUnknown &&
+        checked->real->pMethods->xFileSize(checked->real, &size) == SQLITE_OK && size == 0) {
+      checked->reserve = *static_cast<int*>(arg);
+    }
+    return SQLITE_OK;
+  }
+  return checked->real->pMethods->xFileControl(checked->real, op, arg);
 }
 
 int Close(sqlite3_file* file) {
   CheckedFile* checked = Checked(file);
+  delete checked->unstamped;
+  checked->unstamped = nullptr;
   int rc = checked->real->pMethods ? checked->real->pMethods->xClose(checked->real) : SQLITE_OK;
   checked->real->pMethods = nullptr;
   return rc;
@@ -97,15 +183,12 @@ int Close(sqlite3_file* file) {
     sqlite3_file* real = Checked(file)->real; \
     return real->pMethods->call;              \
   }
-ZARNE_PASS(Read, (sqlite3_file * file, void* data, int amount, sqlite3_int64 offset),
-           xRead(real, data, amount, offset))
 ZARNE_PASS(Truncate, (sqlite3_file * file, sqlite3_int64 size), xTruncate(real, size))
 ZARNE_PASS(Sync, (sqlite3_file * file, int flags), xSync(real, flags))
 ZARNE_PASS(FileSize, (sqlite3_file * file, sqlite3_int64* size), xFileSize(real, size))
 ZARNE_PASS(Lock, (sqlite3_file * file, int level), xLock(real, level))
 ZARNE_PASS(Unlock, (sqlite3_file * file, int level), xUnlock(real, level))
 ZARNE_PASS(CheckReservedLock, (sqlite3_file * file, int* out), xCheckReservedLock(real, out))
-ZARNE_PASS(FileControl, (sqlite3_file * file, int op, void* arg), xFileControl(real, op, arg))
 ZARNE_PASS(SectorSize, (sqlite3_file * file), xSectorSize(real))
 ZARNE_PASS(DeviceCharacteristics, (sqlite3_file * file), xDeviceCharacteristics(real))
 ZARNE_PASS(ShmMap, (sqlite3_file * file, int region, int size, int extend, void volatile** out),
@@ -127,7 +210,9 @@ void ShmBarrier(sqlite3_file* file) {
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   CheckedFile* checked = Checked(file);
   checked->real = reinterpret_cast<sqlite3_file*>(checked + 1);
-  checked->reserve = 0;
+  checked->reserve = kReserveUnknown;
+  checked->unstamped = nullptr;
+  checked->unstampedPageSize = 0;
   checked->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   {
     std::lock_guard<std::mutex> hold(gFullDiskMutex);
@@ -138,12 +223,13 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
   int rc = gBase->xOpen(gBase, name, checked->real, flags, outFlags);
   if (!checked->real->pMethods) return rc;
   file->pMethods = &gMethods;
+  checked->unstamped = new std::set<uint32_t>;
   if (rc == SQLITE_OK && checked->mainDatabase) {
-    unsigned char reserve = 0;
+    unsigned char header[100];
     sqlite3_int64 size = 0;
     if (checked->real->pMethods->xFileSize(checked->real, &size) == SQLITE_OK && size >= 100 &&
-        checked->real->pMethods->xRead(checked->real, &reserve, 1, 20) == SQLITE_OK) {
-      checked->reserve = reserve;
+        checked->real->pMethods->xRead(checked->real, header, 100, 0) == SQLITE_OK) {
+      checked->reserve = ReserveOfHeader(header);
     }
   }
   return rc;
@@ -181,6 +267,13 @@ void InstallPageChecks() {
                                   Unfetch};
     sqlite3_vfs_register(&gCheckingVfs, 1);
   });
+}
+
+void SetPageCheckReserve(sqlite3* db) {
+  int reserve = kPageCheckBytes;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+  reserve = kPageCheckBytes;
+  sqlite3_file_control(db, "main", kFcntlPageCheckReserve, &reserve);
 }
 
 bool PageCheckHolds(const unsigned char* page, int pageSize, uint32_t pageNumber) {

@@ -252,8 +252,7 @@ int StartWorkFile(const std::string& work, const TableSchema& target, sqlite3** 
   int rc = OpenConnection(work, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, to);
   if (rc == SQLITE_OK) rc = Exec(*to, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
   // Every page keeps room for its check value, by which a salvage knows a damaged page.
-  int reserve = kPageCheckBytes;
-  if (rc == SQLITE_OK) sqlite3_file_control(*to, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+  if (rc == SQLITE_OK) SetPageCheckReserve(*to);
   if (rc == SQLITE_OK) rc = Exec(*to, "BEGIN");
   if (rc == SQLITE_OK) rc = WriteSchema(*to, target);
   return rc;

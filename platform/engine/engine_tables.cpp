@@ -70,8 +70,7 @@ EngineResult BuildTableFile(const std::string& hostPath, const TableSchema& sche
                       nullptr);
   }
   // Every page keeps room for its check value, by which a salvage knows a damaged page.
-  int reserve = kPageCheckBytes;
-  if (rc == SQLITE_OK) sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+  if (rc == SQLITE_OK) SetPageCheckReserve(db);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = WriteSchema(db, schema);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -2,7 +2,7 @@
 ** Captions on a real desktop: a box the program gives no caption of its own shows the
 ** program's name, "Zarne", as the window manager's title.
 */
-#include "desktop/desktop_session.h"
+#include "desktop/screen_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,22 @@ TEST(DesktopCaptions, AnUncaptionedBoxShowsTheProgramsName) {
   // Accounting, Reports, File Balance asks "Suppress zero balances?" in a box without a caption.
   // Reports is the menu's last item, reached by going up from the first. File Balance asks its
   // question after the range dialog's OK.
-  desktop.Key("alt+a");
-  desktop.Key("Up");
-  desktop.Key("Right");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+a"));
+  ASSERT_TRUE(MenuKeys(desktop, "Up"));
+  ASSERT_TRUE(MenuKeys(desktop, "Right"));
   desktop.Key("f");
-  ASSERT_NE(desktop.WaitForWindow("^Report Range$", 20), 0);
-  Desktop::WaitUntil([] { return false; }, 1);  // let the dialog take the keyboard
+  long range = WaitForActive(desktop, "Report Range");
+  ASSERT_NE(range, 0);
+  // The dialog has the keyboard once it is active and done painting.
+  WindowPlace place = desktop.Place(range);
+  desktop.StableShot(place.x, place.y, place.x + place.width, place.y + place.height);
   desktop.Key("Return");
   auto titled = [&](const std::string& title) {
     int count = 0;
     for (long window : desktop.Stacking()) count += desktop.Title(window) == title;
     return count;
   };
-  bool asked = Desktop::WaitUntil([&] { return titled("Zarne") == 2; }, 20);
+  bool asked = desktop.WaitUntil([&] { return titled("Zarne") == 2; });
   desktop.Shoot("file-balance-question");
   EXPECT_TRUE(asked) << titled("Zarne") << " windows titled Zarne, " << titled("zarne")
                      << " titled zarne";

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -166,6 +167,13 @@ void WritePng(const Screenshot& shot, const std::string& path) {
   WriteChunk(out, "IEND", "");
 }
 
+/* The name a picture of the running test is kept under ("desktop" outside a test). */
+std::string TestPictureName(const std::string& suffix) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "desktop";
+  return name + "-" + suffix;
+}
+
 int FieldAfter(const std::string& text, const std::string& label) {
   size_t at = text.find(label);
   return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + label.size());
@@ -221,11 +229,18 @@ void Desktop::StartWindowManager() {
                           "XDG_CONFIG_HOME=" + work_ + "/wmhome/.config"},
                          work_ + "/openbox.log");
   // openbox is ready once it names itself on the root window.
-  bool ready = WaitUntil([&] { return !Property(0, "_NET_SUPPORTING_WM_CHECK").empty(); }, 20);
+  bool ready = WaitUntil([&] { return !Property(0, "_NET_SUPPORTING_WM_CHECK").empty(); });
   if (!ready) ADD_FAILURE() << "openbox did not start: " << FileText(work_ + "/openbox.log");
 }
 
 Desktop::~Desktop() {
+  // A failed test keeps the screen it ended on, so the failure can be seen and not only read.
+  if (!display_.empty() && ::testing::Test::HasFailure()) {
+    std::string name = TestPictureName("failed");
+    Shoot(name);
+    std::cerr << "the screen at the end of the failed test: " << ShotsDirectory() << "/" << name
+              << ".png (after " << Elapsed() << " s)\n";
+  }
   End(program_);
   End(windowManager_);
   End(server_);
@@ -237,7 +252,7 @@ std::vector<std::string> Desktop::Environment() const {
   return {"PATH=/usr/bin:/bin", "DISPLAY=" + display_, "HOME=" + work_ + "/home"};
 }
 
-long Desktop::StartProgram(int seconds) {
+long Desktop::StartProgram() {
   root_ = work_ + "/root";
   for (const char* dir : {"/root", "/home", "/run"}) fs::create_directories(work_ + dir);
   // The program's default directory C:\ZARNE exists, so no first-start question waits.
@@ -254,20 +269,19 @@ long Desktop::StartProgram(int seconds) {
              "XDG_DATA_HOME=" + work_ + "/home/.local/share", "XDG_RUNTIME_DIR=" + work_ + "/run"},
             work_ + "/zarne32.log");
   long frame = 0;
-  WaitUntil(
-      [&] {
-        frame = WaitForWindow("^Zarne$", 0);
-        // Placed: maximised by the window manager (or by the program alone without one).
-        return (frame && Place(frame).width > kWidth / 2) || !ProgramRunning();
-      },
-      seconds);
+  WaitUntil([&] {
+    std::vector<long> frames = Windows("^Zarne$");
+    frame = frames.empty() ? 0 : frames.back();
+    // Placed: maximised by the window manager (or by the program alone without one).
+    return (frame && Place(frame).width > kWidth / 2) || !ProgramRunning();
+  });
   if (!frame) ADD_FAILURE() << "zarne32 showed no frame: " << ProgramLog();
   return frame;
 }
 
-long Desktop::StartProgramWithIni(const std::string& zarneIni, int seconds) {
+long Desktop::StartProgramWithIni(const std::string& zarneIni) {
   zarneIni_ = zarneIni;
-  return StartProgram(seconds);
+  return StartProgram();
 }
 
 std::string Desktop::ProgramLog() const { return FileText(work_ + "/zarne32.log"); }
@@ -348,25 +362,21 @@ std::vector<long> Desktop::Windows(const std::string& titlePattern) const {
   return found;
 }
 
-long Desktop::WaitForWindow(const std::string& titlePattern, int seconds) const {
+long Desktop::WaitForWindow(const std::string& titlePattern) const {
   long found = 0;
-  WaitUntil(
-      [&] {
-        std::vector<long> windows = Windows(titlePattern);
-        found = windows.empty() ? 0 : windows.back();
-        return found != 0;
-      },
-      seconds);
+  WaitUntil([&] {
+    std::vector<long> windows = Windows(titlePattern);
+    found = windows.empty() ? 0 : windows.back();
+    return found != 0;
+  });
   return found;
 }
 
-bool Desktop::WaitForWindowGone(long window, int seconds) const {
-  return WaitUntil(
-      [&] {
-        std::string info = Run({"xwininfo", "-id", std::to_string(window)});
-        return info.find("IsViewable") == std::string::npos;
-      },
-      seconds);
+bool Desktop::WaitForWindowGone(long window) const {
+  return WaitUntil([&] {
+    std::string info = Run({"xwininfo", "-id", std::to_string(window)});
+    return info.find("IsViewable") == std::string::npos;
+  });
 }
 
 WindowPlace Desktop::Place(long window) const {
@@ -413,6 +423,25 @@ std::vector<long> Desktop::Stacking() const {
   return order;
 }
 
+void Desktop::AskWindowManagerToMaximise(long window, bool maximised) const {
+  ::Display* connection = XOpenDisplay(display_.c_str());
+  if (!connection) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = static_cast<Window>(window);
+  event.xclient.message_type = XInternAtom(connection, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = maximised ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  event.xclient.data.l[2] =
+      static_cast<long>(XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  event.xclient.data.l[3] = 2;  // from a pager or taskbar: the user's own request
+  XSendEvent(connection, DefaultRootWindow(connection), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XCloseDisplay(connection);  // sends it
+}
+
 long Desktop::ActiveWindow() const {
   std::string text = Property(0, "_NET_ACTIVE_WINDOW");
   size_t at = text.find('#');
@@ -456,15 +485,44 @@ double Desktop::CpuShare(pid_t pid, double seconds) {
   return double(after - before) / double(sysconf(_SC_CLK_TCK)) / elapsed;
 }
 
-bool Desktop::SettlesIdle(pid_t pid, double seconds) {
-  return WaitUntil([pid] { return CpuShare(pid, 1.0) < 0.15; }, seconds);
+bool Desktop::SettlesIdle(pid_t pid) const {
+  return WaitUntil([pid] { return CpuShare(pid, 1.0) < 0.15; });
 }
 
-bool Desktop::WaitUntil(const std::function<bool()>& condition, double seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+bool Desktop::WaitUntil(const std::function<bool()>& condition) const {
+  auto limit = started_ + std::chrono::seconds(kTestLimitSeconds);
   for (;;) {
     if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= limit) {
+      KeepPictureAtLimit();
+      return false;
+    }
+    // Only the pace of looking: what ends the wait is the condition or the limit.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+void Desktop::KeepPictureAtLimit() const {
+  if (limitReported_) return;
+  limitReported_ = true;
+  std::string name = TestPictureName("at-limit");
+  Shoot(name);
+  std::cerr << "waited " << kTestLimitSeconds
+            << " s, the test's limit, for a state that never came;"
+            << " the screen then: " << ShotsDirectory() << "/" << name << ".png\n";
+}
+
+Screenshot Desktop::StableShot(int left, int top, int right, int bottom) const {
+  Screenshot last = Shoot();
+  WaitUntil([&] {
+    Screenshot now = Shoot();
+    bool same = now.CountChanged(last, left, top, right, bottom) == 0;
+    last = std::move(now);
+    return same;
+  });
+  return last;
+}
+
+double Desktop::Elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 }

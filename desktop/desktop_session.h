@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +40,10 @@ class Desktop {
  public:
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 1024;
+  /* Every wait of a test ends at one limit, counted from the desktop's start: generous enough
+     that only a real fault reaches it on a busy machine, short of CTest's own limit so the
+     test still reports what it saw. Waits are for states, never for a time. */
+  static constexpr int kTestLimitSeconds = 200;
 
   /* Starts the X server and, when asked, the window manager; the test fails when either does
      not come up. */
@@ -49,9 +54,9 @@ class Desktop {
 
   /* Starts zarne32 on a fresh root and waits until its frame "Zarne" is mapped and its window
      manager has placed it; answers its X window (0 on failure). */
-  long StartProgram(int seconds = 90);
+  long StartProgram();
   /* The same, with zarne.ini holding the text before the program starts. */
-  long StartProgramWithIni(const std::string& zarneIni, int seconds = 90);
+  long StartProgramWithIni(const std::string& zarneIni);
   /* The program's exit code once it ended by itself (128+n after a signal n); -1 before. */
   int ProgramExitCode() const { return exitCode_; }
   pid_t ProgramPid() const { return program_; }
@@ -75,16 +80,19 @@ class Desktop {
 
   /* Visible top-level windows whose title matches the regular expression (xdotool search). */
   std::vector<long> Windows(const std::string& titlePattern) const;
-  /* Polls until a visible window with a matching title exists; 0 after the timeout. */
-  long WaitForWindow(const std::string& titlePattern, int seconds = 20) const;
-  /* Polls until the window is no longer viewable; false after the timeout. */
-  bool WaitForWindowGone(long window, int seconds = 20) const;
+  /* Polls until a visible window with a matching title exists; 0 at the test's limit. */
+  long WaitForWindow(const std::string& titlePattern) const;
+  /* Polls until the window is no longer viewable; false at the test's limit. */
+  bool WaitForWindowGone(long window) const;
   WindowPlace Place(long window) const;
   std::string Title(long window) const;
   /* One property of a window as xprop prints it ("" when it has none). */
   std::string Property(long window, const std::string& name) const;
   /* The window manager's stacking order of its managed windows, bottom first. */
   std::vector<long> Stacking() const;
+  /* Asks the window manager to maximise or restore the window, as a taskbar does for the user
+     (a _NET_WM_STATE message to the root window). */
+  void AskWindowManagerToMaximise(long window, bool maximised) const;
   /* The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 for none. */
   long ActiveWindow() const;
 
@@ -95,17 +103,26 @@ class Desktop {
 
   /* The share of one processor the process used over the interval (from /proc). */
   static double CpuShare(pid_t pid, double seconds);
-  /* True once the process has used under 15% of one processor over a second, tried for the
-     given time: a burst of work just after a dialog shows passes, a busy loop or an
-     activation fight (a whole processor, all the time) never does. */
-  static bool SettlesIdle(pid_t pid, double seconds = 15);
+  /* True once the process has used under 15% of one processor over a second: a burst of work
+     just after a dialog shows passes, a busy loop or an activation fight (a whole processor,
+     all the time) never does. */
+  bool SettlesIdle(pid_t pid) const;
 
-  /* Polls a condition every 50 ms; false after the timeout. */
-  static bool WaitUntil(const std::function<bool()>& condition, double seconds);
+  /* Polls a condition every 50 ms until it holds; false once the test's limit is reached (the
+     screen then is kept as <test>-at-limit.png and named on the error output). */
+  bool WaitUntil(const std::function<bool()>& condition) const;
+  /* The screen once the area reads the same twice in a row: what was painting is done. */
+  Screenshot StableShot(int left, int top, int right, int bottom) const;
+  Screenshot StableShot() const { return StableShot(0, 0, kWidth, kHeight); }
+  /* Seconds since the desktop started: for messages only, never to decide. */
+  double Elapsed() const;
 
  private:
   void StartWindowManager();
+  void KeepPictureAtLimit() const;
   std::vector<std::string> Environment() const;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  mutable bool limitReported_ = false;
   std::string display_;
   std::string work_;  // temporary directory: home, runtime and data root below it
   std::string root_;

@@ -40,16 +40,16 @@ TEST(DesktopDialogScreen, ANestedDialogShowsItsPixelsOverItsOwnerAndOnlyItsFrame
   EXPECT_TRUE(Offers(desktop, frame, "_NET_WM_ACTION_RESIZE"));
   EXPECT_TRUE(Offers(desktop, frame, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
 
-  desktop.Key("alt+f");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+f"));
   desktop.Key("n");
   long newFile = WaitForActive(desktop, "New File");
   ASSERT_NE(newFile, 0);
   // Its file-number edit and file list are white: at least a list's worth of white pixels.
   Box newFileArea = ClientArea(desktop.Place(newFile));
   Screenshot shot;
-  EXPECT_TRUE(Desktop::WaitUntil(
-      [&] { return ShowsDialogContent(shot = desktop.Shoot(), newFileArea, 5000); }, 10))
-      << "New File is not on the screen";
+  EXPECT_TRUE(desktop.WaitUntil([&] {
+    return ShowsDialogContent(shot = desktop.Shoot(), newFileArea, 5000);
+  })) << "New File is not on the screen";
   desktop.Shoot("new-file-dialog");
   // A dialog frame without a sizing border: moved and closed, never resized or maximised.
   EXPECT_FALSE(Offers(desktop, newFile, "_NET_WM_ACTION_RESIZE"));
@@ -61,14 +61,14 @@ TEST(DesktopDialogScreen, ANestedDialogShowsItsPixelsOverItsOwnerAndOnlyItsFrame
   desktop.Key("Return");
   ASSERT_TRUE(desktop.WaitForWindowGone(newFile));
 
-  desktop.Key("alt+a");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+a"));
   desktop.Key("d");
   long disbursing = WaitForActive(desktop, "Disbursing");
   ASSERT_NE(disbursing, 0);
   Box owner = ClientArea(desktop.Place(disbursing));
-  EXPECT_TRUE(Desktop::WaitUntil(
-      [&] { return ShowsDialogContent(shot = desktop.Shoot(), owner, 20000); }, 10))
-      << "Disbursing is not on the screen";
+  EXPECT_TRUE(desktop.WaitUntil([&] {
+    return ShowsDialogContent(shot = desktop.Shoot(), owner, 20000);
+  })) << "Disbursing is not on the screen";
   desktop.Key("alt+d");
   long deposit = WaitForActive(desktop, "Add Deposit");
   ASSERT_NE(deposit, 0);
@@ -82,9 +82,9 @@ TEST(DesktopDialogScreen, ANestedDialogShowsItsPixelsOverItsOwnerAndOnlyItsFrame
   Box nested = ClientArea(selectPlace);
   Box nestedOuter{selectPlace.OuterLeft(), selectPlace.OuterTop(),
                   nested.right + selectPlace.frameRight, nested.bottom + selectPlace.frameBottom};
-  EXPECT_TRUE(Desktop::WaitUntil(
-      [&] { return ShowsDialogContent(shot = desktop.Shoot(), nested, 15000); }, 10))
-      << "Select Bank Account is not on the screen";
+  EXPECT_TRUE(desktop.WaitUntil([&] {
+    return ShowsDialogContent(shot = desktop.Shoot(), nested, 15000);
+  })) << "Select Bank Account is not on the screen";
   desktop.Shoot("nested-dialog-over-owner");
   // Where the nested dialog does not lie, Disbursing still shows: its face and its white lists.
   int ownerFace = 0, ownerWhite = 0, ownerBlack = 0;

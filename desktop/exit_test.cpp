@@ -3,7 +3,7 @@
 ** File|Exit, the frame's close button, SIGTERM and a logout (SIGTERM with SIGHUP) each end
 ** zarne32 with 0 and no box, with the change saved and both files free for other stations.
 */
-#include "desktop/desktop_session.h"
+#include "desktop/screen_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +13,18 @@ namespace {
 
 enum class Road { kFileExit, kFrameClose, kSigterm, kLogout };
 
-void OpenFile(Desktop& desktop, const std::string& number) {
-  desktop.Key("alt+f");
-  desktop.Key("n");
-  ASSERT_NE(desktop.WaitForWindow("^New File$"), 0);
-  desktop.Type(number);
-  desktop.Key("Return");
-  ASSERT_NE(desktop.WaitForWindow("^Zarne - \\[" + number + "\\]$"), 0) << desktop.ProgramLog();
-}
-
 void EndTheDay(Road road) {
   Desktop desktop(true);
   long frame = desktop.StartProgramWithIni("[HUD1Options]\r\nMaxWindows=2\r\n");
   ASSERT_NE(frame, 0);
-  OpenFile(desktop, "X1");
-  OpenFile(desktop, "X2");
+  ASSERT_TRUE(NewFileByKeys(desktop, frame, "X1"));
+  ASSERT_TRUE(NewFileByKeys(desktop, frame, "X2"));
   desktop.Type("Evening Buyer");  // into X2's first field, not yet committed
   const std::string database = desktop.DataRoot() + "/drive_c/ZARNE";
   ASSERT_EQ(desktop.Run({LOCK_PROBE, database, "X1"}), "refused\n");
   switch (road) {
     case Road::kFileExit:
-      desktop.Key("alt+f");
+      ASSERT_TRUE(MenuKeys(desktop, "alt+f"));
       desktop.Key("x");
       break;
     case Road::kFrameClose: desktop.Key("alt+F4"); break;
@@ -43,7 +34,7 @@ void EndTheDay(Road road) {
       kill(desktop.ProgramPid(), SIGHUP);
       break;
   }
-  bool ended = Desktop::WaitUntil([&] { return !desktop.ProgramRunning(); }, 20);
+  bool ended = desktop.WaitUntil([&] { return !desktop.ProgramRunning(); });
   EXPECT_TRUE(ended) << "still running; windows: " << desktop.Windows(".").size()
                      << desktop.ProgramLog();
   EXPECT_EQ(desktop.ProgramExitCode(), 0) << desktop.ProgramLog();

@@ -26,7 +26,7 @@ TEST(DesktopNestedDialogs, SelectBankAccountOverDisbursingAnswersKeysAndTheMouse
   Desktop desktop(true);
   long frame = desktop.StartProgram();
   ASSERT_NE(frame, 0);
-  desktop.Key("alt+f");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+f"));
   desktop.Key("n");
   long newFile = WaitForActive(desktop, "New File");
   ExpectDialogOverOwner(desktop, newFile, frame, "New File");
@@ -34,7 +34,7 @@ TEST(DesktopNestedDialogs, SelectBankAccountOverDisbursingAnswersKeysAndTheMouse
   desktop.Key("Return");
   ASSERT_TRUE(desktop.WaitForWindowGone(newFile));
 
-  desktop.Key("alt+a");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+a"));
   desktop.Key("d");
   long disbursing = WaitForActive(desktop, "Disbursing");
   ASSERT_NE(disbursing, 0);
@@ -65,18 +65,15 @@ TEST(DesktopNestedDialogs, SelectBankAccountOverDisbursingAnswersKeysAndTheMouse
   WindowPlace place = desktop.Place(select);
   desktop.Click(place.x + place.width * 55 / 180, place.y + place.height * 157 / 170);
   long undefinedBox = 0;
-  ASSERT_TRUE(Desktop::WaitUntil(
-      [&] {
-        undefinedBox = desktop.ActiveWindow();
-        return undefinedBox != 0 && undefinedBox != select;
-      },
-      10))
-      << "OK answered nothing";
+  ASSERT_TRUE(desktop.WaitUntil([&] {
+    undefinedBox = desktop.ActiveWindow();
+    return undefinedBox != 0 && undefinedBox != select;
+  })) << "OK answered nothing";
   ExpectDialogOverOwner(desktop, undefinedBox, select, "the box over Select Bank Account");
   desktop.Shoot("box-over-select-bank-account");
   desktop.Key("Return");
   ASSERT_TRUE(desktop.WaitForWindowGone(undefinedBox));
-  ASSERT_TRUE(Desktop::WaitUntil([&] { return desktop.ActiveWindow() == select; }, 10));
+  ASSERT_TRUE(desktop.WaitUntil([&] { return desktop.ActiveWindow() == select; }));
   desktop.Click(place.x + place.width * 125 / 180, place.y + place.height * 157 / 170);
   EXPECT_TRUE(desktop.WaitForWindowGone(select)) << "Cancel did not close Select Bank Account";
   for (int box = 0; box < 2; ++box) {
@@ -87,7 +84,7 @@ TEST(DesktopNestedDialogs, SelectBankAccountOverDisbursingAnswersKeysAndTheMouse
   }
 
   // Disbursing hears the user again: its Close button ends it.
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return desktop.ActiveWindow() == disbursing; }, 10));
+  EXPECT_TRUE(desktop.WaitUntil([&] { return desktop.ActiveWindow() == disbursing; }));
   desktop.Key("alt+c");
   EXPECT_TRUE(desktop.WaitForWindowGone(disbursing)) << "Disbursing deaf after its nested dialog";
 }

@@ -39,15 +39,9 @@ class DesktopPromptAndFocus : public ::testing::Test {
   void OpenNewFile(const std::string& number) {
     frame = desktop.StartProgram();
     ASSERT_NE(frame, 0) << desktop.ProgramLog();
-    desktop.Key("alt+f");
-    desktop.Key("n");
-    ASSERT_NE(WaitForActive(desktop, "New File"), 0);
-    desktop.Type(number);
-    desktop.Key("Return");
-    ASSERT_TRUE(Desktop::WaitUntil(
-        [&] { return desktop.Title(frame).find(number) != std::string::npos; }, 20));
+    ASSERT_TRUE(NewFileByKeys(desktop, frame, number));
     // The caption names the file before the window's first paint ends.
-    ASSERT_TRUE(Desktop::SettlesIdle(desktop.ProgramPid())) << desktop.ProgramLog();
+    ASSERT_TRUE(desktop.SettlesIdle(desktop.ProgramPid())) << desktop.ProgramLog();
     place = desktop.Place(frame);
   }
 
@@ -74,7 +68,7 @@ class DesktopPromptAndFocus : public ::testing::Test {
                  "Zarne", "Current", "CDATE", "05/20/2027"},
                 &status);
     EXPECT_EQ(status, 0) << "the poke was refused";
-    Desktop::WaitUntil([&] { return !Changed(before, desktop.Shoot(), right).Empty(); }, 10);
+    desktop.WaitUntil([&] { return !Changed(before, desktop.Shoot(), right).Empty(); });
     Screenshot now = StableShot(right);
     Box text = FirstChangedBand(before, now, right);
     EXPECT_FALSE(text.Empty()) << "the poked date showed nowhere";
@@ -92,18 +86,8 @@ class DesktopPromptAndFocus : public ::testing::Test {
     return box;
   }
 
-  /* The screen once the area stays the same between two looks: what was painting is done. */
   Screenshot StableShot(const Box& area) {
-    Screenshot last = desktop.Shoot();
-    Desktop::WaitUntil(
-        [&] {
-          Screenshot now = desktop.Shoot();
-          bool same = now.CountChanged(last, area.left, area.top, area.right, area.bottom) == 0;
-          last = now;
-          return same;
-        },
-        10);
-    return last;
+    return desktop.StableShot(area.left, area.top, area.right, area.bottom);
   }
 
   std::string Describe(const Screenshot& shot, const Box& box) {
@@ -127,14 +111,12 @@ class DesktopPromptAndFocus : public ::testing::Test {
     Screenshot before = StableShot(client);  // a box just gone may still be leaving the screen
     desktop.Type(text);
     Box changed;
-    bool shown = Desktop::WaitUntil(
-        [&] {
-          Screenshot now = desktop.Shoot();
-          // The last band: above the statement the tool bar's Cut and Copy follow the selection.
-          changed = LastChangedBand(before, now, client);
-          return !changed.Empty() && TextPixels(now, changed) > 20;
-        },
-        10);
+    bool shown = desktop.WaitUntil([&] {
+      Screenshot now = desktop.Shoot();
+      // The last band: above the statement the tool bar's Cut and Copy follow the selection.
+      changed = LastChangedBand(before, now, client);
+      return !changed.Empty() && TextPixels(now, changed) > 20;
+    });
     EXPECT_TRUE(shown) << "typing after " << what << " showed nowhere: the keys went nowhere";
     if (!shown) return Box{};
     // The field's box: the edit line's white around the typed text.
@@ -154,7 +136,7 @@ TEST_F(DesktopPromptAndFocus, TheLegalDescriptionsPromptTakesTheAnswerIntoProper
   if (HasFatalFailure()) return;
   // A legal description asking for the lot, where the file dialog opens (the data directory).
   std::ofstream(desktop.DataRoot() + "/drive_c/ZARNE/LOT.LEG") << "Lot |?Lot| of Block 7\r\n";
-  desktop.Key("alt+t");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+t"));
   desktop.Key("p");
   long property = WaitForActive(desktop, "Property");
   ASSERT_NE(property, 0);
@@ -163,7 +145,7 @@ TEST_F(DesktopPromptAndFocus, TheLegalDescriptionsPromptTakesTheAnswerIntoProper
   WindowPlace sheet = desktop.Place(property);
   Box legal{sheet.x + sheet.width * 8 / 300, sheet.y + sheet.height * 128 / 206,
             sheet.x + sheet.width * 280 / 300, sheet.y + sheet.height * 198 / 206};
-  Screenshot empty = desktop.Shoot();
+  Screenshot empty = desktop.StableShot();
   desktop.Click(sheet.x + sheet.width * 46 / 300, sheet.y + sheet.height * 115 / 206);
   long open = WaitForActive(desktop, "Open");
   ASSERT_NE(open, 0);
@@ -178,12 +160,11 @@ TEST_F(DesktopPromptAndFocus, TheLegalDescriptionsPromptTakesTheAnswerIntoProper
   desktop.Shoot("legal-description-prompt");
   desktop.Key("Return");
   ASSERT_TRUE(desktop.WaitForWindowGone(prompt)) << "Return did not close the prompt";
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return desktop.ActiveWindow() == property; }, 10));
+  EXPECT_TRUE(desktop.WaitUntil([&] { return desktop.ActiveWindow() == property; }));
   // The merged text, "Lot 42 of Block 7", fills the legal description's box.
   Screenshot merged;
-  bool shown = Desktop::WaitUntil(
-      [&] { return TextPixels(merged = desktop.Shoot(), legal) > TextPixels(empty, legal) + 60; },
-      10);
+  bool shown = desktop.WaitUntil(
+      [&] { return TextPixels(merged = desktop.Shoot(), legal) > TextPixels(empty, legal) + 60; });
   desktop.Shoot("legal-description-merged");
   EXPECT_TRUE(shown) << "the typed answer did not reach Property";
 
@@ -201,14 +182,12 @@ TEST_F(DesktopPromptAndFocus, TheLegalDescriptionsPromptTakesTheAnswerIntoProper
   WindowPlace asked = desktop.Place(prompt);
   desktop.Click(asked.x + asked.width * 149 / 240, asked.y + asked.height * 57 / 70);
   ASSERT_TRUE(desktop.WaitForWindowGone(prompt)) << "OK did not close the prompt";
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return desktop.ActiveWindow() == property; }, 10));
-  shown = Desktop::WaitUntil(
-      [&] {
-        Screenshot now = desktop.Shoot();
-        return now.CountChanged(merged, legal.left, legal.top, legal.right, legal.bottom) > 10 &&
-               TextPixels(now, legal) > TextPixels(empty, legal) + 60;
-      },
-      10);
+  EXPECT_TRUE(desktop.WaitUntil([&] { return desktop.ActiveWindow() == property; }));
+  shown = desktop.WaitUntil([&] {
+    Screenshot now = desktop.Shoot();
+    return now.CountChanged(merged, legal.left, legal.top, legal.right, legal.bottom) > 10 &&
+           TextPixels(now, legal) > TextPixels(empty, legal) + 60;
+  });
   desktop.Shoot("legal-description-merged-again");
   EXPECT_TRUE(shown) << "the second answer did not replace the first";
   desktop.Key("Escape");
@@ -220,22 +199,19 @@ TEST_F(DesktopPromptAndFocus, TabGoesOnAfterCalendarAndAfterAMessageBox) {
   if (HasFatalFailure()) return;
   Box date = FindSettlementDate();
   ASSERT_FALSE(date.Empty());
-  Screenshot poked = desktop.Shoot();
+  Screenshot poked = desktop.StableShot();
   int x = (date.left + date.right) / 2, y = (date.top + date.bottom) / 2;
 
   // Calendar from the field's pop-up menu (its first item); the 22nd of the month chosen by the
   // mouse: template 20911 is 150 x 146 units, its days 20 units apart from 15, 31 for the
   // week of the 1st; May 2027 begins on a Saturday, so the 22nd is the fourth week's Saturday.
   desktop.Click(x, y);
-  Screenshot beforeMenu = desktop.Shoot();
+  Screenshot beforeMenu = desktop.StableShot();  // the edit line drawn
   desktop.Click(x, y, 3);
   // The menu opens down and right of the pointer.
-  EXPECT_TRUE(Desktop::WaitUntil(
-      [&] {
-        return desktop.Shoot().CountChanged(beforeMenu, x + 2, y + 2, x + 120, y + 60) > 1000;
-      },
-      10))
-      << "no pop-up menu";
+  EXPECT_TRUE(desktop.WaitUntil([&] {
+    return desktop.Shoot().CountChanged(beforeMenu, x + 2, y + 2, x + 120, y + 60) > 1000;
+  })) << "no pop-up menu";
   desktop.Click(x + 40, y + 10);
   long calendar = WaitForActive(desktop, "Date Selection");
   ASSERT_NE(calendar, 0);
@@ -247,19 +223,16 @@ TEST_F(DesktopPromptAndFocus, TabGoesOnAfterCalendarAndAfterAMessageBox) {
   desktop.Key("Tab");
   // The edit line left the field, and the field shows the chosen day, not the poked one.
   Screenshot shot;
-  EXPECT_TRUE(Desktop::WaitUntil(
-      [&] {
-        return Committed(shot = desktop.Shoot(), date) &&
-               shot.CountChanged(poked, date.left, date.top, date.right, date.bottom) > 5;
-      },
-      10))
-      << "Tab after Calendar did not commit the chosen day and leave the field";
+  EXPECT_TRUE(desktop.WaitUntil([&] {
+    return Committed(shot = desktop.Shoot(), date) &&
+           shot.CountChanged(poked, date.left, date.top, date.right, date.bottom) > 5;
+  })) << "Tab after Calendar did not commit the chosen day and leave the field";
   desktop.Shoot("focus-after-calendar");
   // The keys go on into the next field, and Tab leaves that one too.
   Box next = TypingShowsAt("Acme Title", "Calendar");
   ASSERT_FALSE(next.Empty());
   desktop.Key("Tab");
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return Committed(desktop.Shoot(), next); }, 10))
+  EXPECT_TRUE(desktop.WaitUntil([&] { return Committed(desktop.Shoot(), next); }))
       << "Tab did not leave the field after Calendar";
 
   // A date the field's check refuses: its box says so and Tab goes on to the next field, which
@@ -276,7 +249,7 @@ TEST_F(DesktopPromptAndFocus, TabGoesOnAfterCalendarAndAfterAMessageBox) {
   ASSERT_FALSE(next.Empty());
   desktop.Key("Tab");
   Screenshot after;
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return Committed(after = desktop.Shoot(), next); }, 10))
+  EXPECT_TRUE(desktop.WaitUntil([&] { return Committed(after = desktop.Shoot(), next); }))
       << "Tab did not leave the field after the message box " << Describe(after, next);
   desktop.Shoot("focus-after-message-box");
 }

@@ -41,8 +41,8 @@ int FirstDepositRow(const Screenshot& shot, const WindowPlace& place) {
 
 /* A bank account "Trust" (key 0), a file R1 and a deposit of 500.00 on it, all by keys. */
 void MakeAccountAndDeposit(Desktop& desktop, long frame) {
-  desktop.Key("alt+a");
-  desktop.Key("e");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+a"));
+  ASSERT_TRUE(MenuKeys(desktop, "e"));
   desktop.Key("b");
   long bank = WaitForActive(desktop, "Bank Editor");
   ASSERT_NE(bank, 0);
@@ -51,15 +51,8 @@ void MakeAccountAndDeposit(Desktop& desktop, long frame) {
   desktop.Type("First Bank");
   desktop.Key("Return");
   ASSERT_TRUE(desktop.WaitForWindowGone(bank));
-  desktop.Key("alt+f");
-  desktop.Key("n");
-  long newFile = WaitForActive(desktop, "New File");
-  ASSERT_NE(newFile, 0);
-  desktop.Type("R1");
-  desktop.Key("Return");
-  ASSERT_TRUE(
-      Desktop::WaitUntil([&] { return desktop.Title(frame).find("R1") != std::string::npos; }, 20));
-  desktop.Key("alt+a");
+  ASSERT_TRUE(NewFileByKeys(desktop, frame, "R1"));
+  ASSERT_TRUE(MenuKeys(desktop, "alt+a"));
   desktop.Key("d");
   long disbursing = WaitForActive(desktop, "Disbursing");
   ASSERT_NE(disbursing, 0);
@@ -75,7 +68,7 @@ void MakeAccountAndDeposit(Desktop& desktop, long frame) {
   ASSERT_NE(account, 0);
   desktop.Key("Return");
   ASSERT_TRUE(desktop.WaitForWindowGone(account));
-  ASSERT_TRUE(Desktop::WaitUntil([&] { return desktop.ActiveWindow() == disbursing; }, 10));
+  ASSERT_TRUE(desktop.WaitUntil([&] { return desktop.ActiveWindow() == disbursing; }));
   desktop.Key("Escape");
   ASSERT_TRUE(desktop.WaitForWindowGone(disbursing));
 }
@@ -88,7 +81,7 @@ TEST(DesktopReconcile, StatementInformationThenReconcileOnTopAndAClickMarksADepo
   if (HasFatalFailure()) return;
 
   // Answered by keys: the balances and a close date far ahead, then Return.
-  desktop.Key("alt+a");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+a"));
   desktop.Key("r");
   long info = WaitForActive(desktop, "Bank Statement Information");
   ASSERT_NE(info, 0);
@@ -110,32 +103,35 @@ TEST(DesktopReconcile, StatementInformationThenReconcileOnTopAndAClickMarksADepo
   WindowPlace place = desktop.Place(reconcile);
   Screenshot listed;
   int row = -1;
-  bool shown = Desktop::WaitUntil(
-      [&] { return (row = FirstDepositRow(listed = desktop.Shoot(), place)) >= 0; }, 10);
+  bool shown = desktop.WaitUntil([&] { return FirstDepositRow(desktop.Shoot(), place) >= 0; });
+  // The whole dialog drawn, its total too, before the click that changes it.
+  listed = desktop.StableShot(place.x, place.y, place.x + place.width, place.y + place.height);
+  row = FirstDepositRow(listed, place);
   desktop.Shoot("reconcile-listed");
-  ASSERT_TRUE(shown) << "the deposit is not listed";
+  ASSERT_TRUE(shown && row >= 0) << "the deposit is not listed";
   int totalLeft = place.x + place.width * 324 / 432, totalRight = place.x + place.width;
   int totalTop = place.y + place.height * 182 / 222,
       totalBottom = place.y + place.height * 194 / 222;
   int greenBefore = CountColour(listed, place, kDepositGreen);
   desktop.Click(place.x + place.width / 2, row + 3);
   Screenshot marked;
-  bool held = Desktop::WaitUntil(
-      [&] {
-        marked = desktop.Shoot();
-        // The marked row takes the deposits' green as its ground, and the total is written anew.
-        return CountColour(marked, place, kDepositGreen) > greenBefore + 2000 &&
-               marked.CountChanged(listed, totalLeft, totalTop, totalRight, totalBottom) > 10;
-      },
-      10);
+  bool held = desktop.WaitUntil([&] {
+    marked = desktop.Shoot();
+    // The marked row takes the deposits' green as its ground, and the total is written anew.
+    return CountColour(marked, place, kDepositGreen) > greenBefore + 2000 &&
+           marked.CountChanged(listed, totalLeft, totalTop, totalRight, totalBottom) > 10;
+  });
   desktop.Shoot("reconcile-marked");
-  EXPECT_TRUE(held) << "the row was not marked or the total did not change";
+  EXPECT_TRUE(held) << "the row was not marked or the total did not change: deposit green "
+                    << greenBefore << " -> " << CountColour(marked, place, kDepositGreen)
+                    << ", total's pixels changed "
+                    << marked.CountChanged(listed, totalLeft, totalTop, totalRight, totalBottom);
   ClickAt(desktop, place, 108, 207, 432, 222);  // Done
   ASSERT_TRUE(desktop.WaitForWindowGone(reconcile)) << "Done did not close Reconcile Account";
 
   // Answered by the mouse: the open period's values stand; OK (template 20965, 220 x 104 units,
   // OK centred at 73, 91), then Reconcile Account ends by its key.
-  desktop.Key("alt+a");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+a"));
   desktop.Key("r");
   info = WaitForActive(desktop, "Bank Statement Information");
   ASSERT_NE(info, 0);
@@ -147,7 +143,7 @@ TEST(DesktopReconcile, StatementInformationThenReconcileOnTopAndAClickMarksADepo
   ExpectOnTop(desktop, reconcile, "Reconcile Account");
   desktop.Key("Escape");
   EXPECT_TRUE(desktop.WaitForWindowGone(reconcile)) << "Escape did not close Reconcile Account";
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return desktop.ActiveWindow() == frame; }, 10));
+  EXPECT_TRUE(desktop.WaitUntil([&] { return desktop.ActiveWindow() == frame; }));
 }
 
 }  // namespace

@@ -68,10 +68,39 @@ Box LastChangedBand(const Screenshot& a, const Screenshot& b, const Box& area) {
   return band;
 }
 
+bool MenuKeys(Desktop& desktop, const std::string& keys) {
+  // A menu drawn changes thousands of pixels; a blinking caret a few dozen.
+  constexpr int kMenuPixels = 500;
+  Screenshot before = desktop.StableShot();
+  desktop.Key(keys);
+  bool shown = desktop.WaitUntil([&] {
+    return desktop.Shoot().CountChanged(before, 0, 0, Desktop::kWidth, Desktop::kHeight) >
+           kMenuPixels;
+  });
+  desktop.StableShot();
+  EXPECT_TRUE(shown) << keys << " showed no menu";
+  return shown;
+}
+
+bool NewFileByKeys(Desktop& desktop, long frame, const std::string& number) {
+  if (!MenuKeys(desktop, "alt+f")) return false;
+  desktop.Key("n");
+  long dialog = WaitForActive(desktop, "New File");
+  if (!dialog) return false;
+  desktop.Type(number);
+  desktop.Key("Return");
+  bool named = desktop.WaitUntil(
+      [&] { return desktop.Title(frame).find("[" + number + "]") != std::string::npos; });
+  EXPECT_TRUE(named) << "the frame is titled " << desktop.Title(frame) << ", not after " << number
+                     << "\n"
+                     << desktop.ProgramLog();
+  return named;
+}
+
 long WaitForActive(Desktop& desktop, const std::string& title) {
   long dialog = desktop.WaitForWindow("^" + title + "$");
   EXPECT_NE(dialog, 0) << title << " never showed\n" << desktop.ProgramLog();
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return desktop.ActiveWindow() == dialog; }, 10))
+  EXPECT_TRUE(desktop.WaitUntil([&] { return desktop.ActiveWindow() == dialog; }))
       << title << " is not the active window";
   return dialog;
 }
@@ -84,9 +113,9 @@ void ExpectDialogOverOwner(Desktop& desktop, long dialog, long owner, const std:
       << what;
   std::vector<long> order = desktop.Stacking();
   EXPECT_GT(StackIndex(order, dialog), StackIndex(order, owner)) << what << " below its owner";
-  EXPECT_TRUE(Desktop::SettlesIdle(desktop.ProgramPid()))
+  EXPECT_TRUE(desktop.SettlesIdle(desktop.ProgramPid()))
       << "zarne32 busy while " << what << " waits";
-  EXPECT_TRUE(Desktop::SettlesIdle(desktop.WindowManagerPid()))
+  EXPECT_TRUE(desktop.SettlesIdle(desktop.WindowManagerPid()))
       << "openbox busy while " << what << " waits";
 }
 

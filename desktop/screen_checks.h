@@ -32,6 +32,15 @@ Box FirstChangedBand(const Screenshot& a, const Screenshot& b, const Box& area);
 /* The same for the last such band from the top. */
 Box LastChangedBand(const Screenshot& a, const Screenshot& b, const Box& area);
 
+/* Keys that open a menu or move in one ("alt+f", "Up", "Right"), pressed on a still screen and
+   waited for until the menu has shown them and the screen is still again: the next key then
+   reaches the menu, not the window under it. False when the menu never showed. */
+bool MenuKeys(Desktop& desktop, const std::string& keys);
+
+/* File|New by keys: the dialog, the number typed once it is active, Return; true once the
+   frame's caption names the file. */
+bool NewFileByKeys(Desktop& desktop, long frame, const std::string& number);
+
 /* Waits for the window of that title (a pattern) and until the window manager made it the
    active window; 0 when it never showed. */
 long WaitForActive(Desktop& desktop, const std::string& title);

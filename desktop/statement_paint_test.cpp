@@ -15,26 +15,12 @@
 
 namespace {
 
-/* The screen once it stays the same between two looks: what was painting is done. */
-Screenshot StableShot(const Desktop& desktop) {
-  Screenshot last = desktop.Shoot();
-  Desktop::WaitUntil(
-      [&] {
-        Screenshot now = desktop.Shoot();
-        bool same = now.pixels == last.pixels;
-        last = now;
-        return same;
-      },
-      10);
-  return last;
-}
-
 /* Polls the screen until the condition holds of it; answers the last picture (kept under the
    name when one is given) and whether the condition came true. */
 Screenshot ShotWhen(const Desktop& desktop, const std::function<bool(const Screenshot&)>& condition,
                     bool* held = nullptr, const std::string& name = "") {
   Screenshot shot;
-  bool ok = Desktop::WaitUntil([&] { return condition(shot = desktop.Shoot()); }, 10);
+  bool ok = desktop.WaitUntil([&] { return condition(shot = desktop.Shoot()); });
   if (held) *held = ok;
   if (!name.empty()) desktop.Shoot(name);
   return shot;
@@ -50,16 +36,10 @@ class DesktopStatement : public ::testing::Test {
   void OpenNewFile() {
     frame = desktop.StartProgram();
     ASSERT_NE(frame, 0) << desktop.ProgramLog();
-    desktop.Key("alt+f");
-    desktop.Key("n");
-    ASSERT_NE(desktop.WaitForWindow("^New File$"), 0);
-    desktop.Type("T1");
-    desktop.Key("Return");
-    ASSERT_TRUE(Desktop::WaitUntil(
-        [&] { return desktop.Title(frame).find("T1") != std::string::npos; }, 20));
+    ASSERT_TRUE(NewFileByKeys(desktop, frame, "T1"));
     // The caption changes before the window's first paint ends: pictures taken as "before"
     // must show the whole statement.
-    ASSERT_TRUE(Desktop::SettlesIdle(desktop.ProgramPid())) << desktop.ProgramLog();
+    ASSERT_TRUE(desktop.SettlesIdle(desktop.ProgramPid())) << desktop.ProgramLog();
     place = desktop.Place(frame);
     middle = place.x + place.width / 2;
   }
@@ -79,7 +59,7 @@ class DesktopStatement : public ::testing::Test {
      given row (above it the edit line's caret blinks); expects the same rows of the seller's
      side to change with it. */
   Box PokeAndFindField(const std::string& item, const std::string& value, int below) {
-    Screenshot before = desktop.Shoot();
+    Screenshot before = desktop.StableShot();
     EXPECT_EQ(Poke(item, value), "done") << item;
     int bottom = place.y + place.height;
     Box borrower, seller;
@@ -98,7 +78,7 @@ class DesktopStatement : public ::testing::Test {
   /* Clicks into a field, types over its value and leaves it with Tab: the box then shows new
      text, not what it showed before. */
   void TypeOver(const Box& field, const std::string& text) {
-    Screenshot before = desktop.Shoot();
+    Screenshot before = desktop.StableShot();
     desktop.Click(field.MiddleX(), field.MiddleY());
     desktop.Type(text);
     desktop.Key("Tab");
@@ -118,7 +98,7 @@ TEST_F(DesktopStatement, TypedAndPokedValuesShowAtTheirFields) {
   OpenNewFile();
   if (HasFatalFailure()) return;
   // Borrower 1 has the edit line: where its text appears is the field's place.
-  Screenshot empty = StableShot(desktop);
+  Screenshot empty = desktop.StableShot();
   desktop.Type("John Q. Smith");
   Box name;
   int typedText = 0;
@@ -172,7 +152,7 @@ TEST_F(DesktopStatement, TheWheelScrollsTheStatementUnderThePointer) {
   desktop.MoveTo(x, y);
   // The file's title shows before its window's first paint is on the screen: on a busy
   // machine a shot taken at once may hold no statement yet.
-  Screenshot before = StableShot(desktop);
+  Screenshot before = desktop.StableShot();
   desktop.Click(x, y, 5);  // one notch towards the user: three lines of 24 pixels down
   // A band of the statement now shows 72 pixels higher up.
   const int shift = 72;

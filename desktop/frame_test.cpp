@@ -1,8 +1,9 @@
 /*
 ** The main frame on a real desktop: shown maximised, it lies inside the screen with its
 ** caption and menu bar, a click on the menu bar's "File" opens the File menu; with a statement
-** maximised its three buttons sit at the bar's right end, and a click on the Restore button
-** restores the statement.
+** maximised its three buttons sit at the bar's right end, which stays at the frame's right
+** edge however the window manager restores, resizes and maximises the frame, and a click on
+** the Restore button restores the statement.
 */
 #include "desktop/screen_checks.h"
 
@@ -140,6 +141,12 @@ CornerButtons ExpectButtonsAtTheRightEnd(Desktop& desktop, long frame, const std
   return found;
 }
 
+bool Maximised(const Desktop& desktop, long frame) {
+  std::string state = desktop.Property(frame, "_NET_WM_STATE");
+  return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+         state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
 TEST(DesktopFrame, TheMenuBarsRestoreButtonRestoresAMaximisedStatement) {
   Desktop desktop(true);
   long frame = desktop.StartProgram();
@@ -159,6 +166,39 @@ TEST(DesktopFrame, TheMenuBarsRestoreButtonRestoresAMaximisedStatement) {
     return FindCornerButtons(desktop, frame, shot = desktop.Shoot()).icons.empty();
   })) << "the buttons stay after the child was restored: "
       << FindCornerButtons(desktop, frame, shot).Describe();
+}
+
+TEST(DesktopFrame, TheMenuBarSpansTheFrameAfterRestoreResizeAndMaximise) {
+  Desktop desktop(true);
+  long frame = desktop.StartProgram();
+  ASSERT_NE(frame, 0);
+  ASSERT_TRUE(NewFileByKeys(desktop, frame, "M1"));
+  ExpectButtonsAtTheRightEnd(desktop, frame, "menu-bar-at-start");
+  for (int round = 1; round <= 5 && !HasFailure(); ++round) {
+    std::string step = "menu-bar-round" + std::to_string(round);
+    desktop.AskWindowManagerToMaximise(frame, false);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return !Maximised(desktop, frame); }));
+    ExpectButtonsAtTheRightEnd(desktop, frame, step + "-restored");
+
+    // Each round a size of its own, wide enough for every title of the bar.
+    int width = 860 + 40 * round, height = 640 + 20 * round;
+    desktop.Run({"xdotool", "windowsize", std::to_string(frame), std::to_string(width),
+                 std::to_string(height)});
+    ASSERT_TRUE(desktop.WaitUntil([&] {
+      WindowPlace place = desktop.Place(frame);
+      return place.width == width && place.height == height;
+    })) << "the window manager did not resize the frame to "
+        << width << "x" << height;
+    ExpectButtonsAtTheRightEnd(desktop, frame, step + "-resized");
+
+    desktop.AskWindowManagerToMaximise(frame, true);
+    ASSERT_TRUE(desktop.WaitUntil([&] {
+      WindowPlace place = desktop.Place(frame);
+      return Maximised(desktop, frame) &&
+             place.width + place.frameLeft + place.frameRight >= Desktop::kWidth - 2;
+    }));
+    ExpectButtonsAtTheRightEnd(desktop, frame, step + "-maximised");
+  }
 }
 
 }  // namespace

@@ -174,38 +174,12 @@ BarState* FindBar(HWND hwnd) {
 
 void PostCommand(HWND hwnd, UINT id) { PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-/* Keeps the Qt bar in the strip between the frame's top and the client area. */
-void PlaceBar(HWND hwnd) {
-  BarState* state = FindBar(hwnd);
-  WindowPtr window = FindWindowObject(hwnd);
-  if (!state || !state->bar || !window) return;
-  QMargins native = NativeFrameInsets(*window);
-  int height = GetSystemMetrics(SM_CYMENU);
-  state->bar->setGeometry(window->client.left - native.left(),
-                          window->client.top - native.top() - height, RectWidth(window->client),
-                          height);
-}
-
-/* Follows the frame widget's size, which the window manager sets on every move and size. */
-class BarPlacer : public QObject {
- public:
-  BarPlacer(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) PlaceBar(hwnd_);
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  HWND hwnd_;
-};
-
 void BuildBar(HWND hwnd, BarState& state) {
   WindowPtr window = FindWindowObject(hwnd);
   if (!window || !window->frame) return;
   if (!state.bar) {
     state.bar = new FrameMenuBar(window->frame);
     state.bar->setNativeMenuBar(false);  // it belongs to this window, not to the desktop
-    window->frame->installEventFilter(new BarPlacer(hwnd, state.bar));
   }
   QMenuBar* bar = state.bar;
   bar->clear();
@@ -236,7 +210,7 @@ void BuildBar(HWND hwnd, BarState& state) {
     }
   }
   bar->show();
-  PlaceBar(hwnd);
+  PlaceMenuBar(hwnd);
 }
 
 /* The pop-ups from `menu` down to the one holding command `id`, with their positions. */
@@ -257,6 +231,21 @@ bool PathToCommand(HMENU menu, UINT id, std::vector<std::pair<HMENU, int>>* path
 }
 
 }  // namespace
+
+/* Keeps the Qt bar in the strip between the frame's top and the client area. Called where the
+** client area is placed (ApplyWidgetGeometry), so the bar follows the client area's new size:
+** a filter on the frame widget's resize ran before the frame had worked out that size and left
+** the bar one resize behind. */
+void PlaceMenuBar(HWND hwnd) {
+  BarState* state = FindBar(hwnd);
+  WindowPtr window = FindWindowObject(hwnd);
+  if (!state || !state->bar || !window) return;
+  QMargins native = NativeFrameInsets(*window);
+  int height = GetSystemMetrics(SM_CYMENU);
+  state->bar->setGeometry(window->client.left - native.left(),
+                          window->client.top - native.top() - height, RectWidth(window->client),
+                          height);
+}
 
 /* A button of the bar's corner: it acts on whichever child is maximized when it is clicked. */
 void AddChildButton(QWidget* corner, QStyle::StandardPixmap icon, HWND frame, WPARAM command) {

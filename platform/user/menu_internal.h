@@ -49,6 +49,9 @@ UINT PrepareMenuCommand(HWND hwnd, UINT id);
 ** frame's menu bar, as the child's own caption is hidden; NULL removes them. */
 void ShowMaximizedChildControls(HWND frame, HWND child);
 
+/* Places the window's menu bar above its client area as it now is. */
+void PlaceMenuBar(HWND hwnd);
+
 /* The window's frame widget enabled or disabled, its menu bar laid out once for all the
 ** pop-ups Qt enables or disables with it. */
 void SetFrameEnabled(HWND hwnd, QWidget* frame, bool enabled);

@@ -6,6 +6,7 @@
 #include "platform/user/cross_process_windows.h"
 #include "platform/user/window_manager.h"
 
+#include "platform/user/menu_internal.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/system_info.h"
@@ -220,6 +221,7 @@ void ApplyWidgetGeometry(WindowObject& window) {
     if (HasOpenDC(window)) RealizedBacking(window);
   }
   PlaceScrollBarWidgets(window, native);
+  if (!window.IsChild()) PlaceMenuBar(window.hwnd);
   window.frame->update();
 }
 

@@ -157,11 +157,13 @@ class OfficeDayTest : public OfficeDay {
      without a number) is tried again a moment later, as the user would. */
   std::vector<long> PrintReadyChecksBesideAnotherStation() {
     std::vector<long> numbers;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    // The other run ends by itself; the limit is there only for a run that never lets go.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    for (;;) {
       numbers = PrintRun();
-      if (OnlyThePrintedBox()) break;
+      if (OnlyThePrintedBox() || std::chrono::steady_clock::now() > limit) break;
       Boxes().Clear();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the user's moment
     }
     ExpectOnlyThePrintedBox();
     return numbers;

@@ -189,13 +189,14 @@ class CheckStationsTest : public CheckTest {
     ASSERT_TRUE(a.WaitFor("ready")) << a.Output();
     ASSERT_TRUE(b.WaitFor("ready")) << b.Output();
     {
-      // A third program holds CHECKCTL while both start, so both are refused at first and
-      // try again; once it lets go they race for it.
+      // A third program holds CHECKCTL until both were refused once, so both try again; once
+      // it lets go they race for it.
       Station holder({"hold-checkctl"}, Root(), PathInRoot("holder.out"));
       ASSERT_TRUE(holder.WaitFor("held")) << holder.Output();
       a.Release();
       b.Release();
-      usleep(300000);
+      ASSERT_TRUE(a.WaitFor("busy")) << a.Output();
+      ASSERT_TRUE(b.WaitFor("busy")) << b.Output();
     }
     ASSERT_TRUE(a.WaitFor("refused", 240000)) << a.Output();
     ASSERT_TRUE(b.WaitFor("refused", 240000)) << b.Output();

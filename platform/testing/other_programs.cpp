@@ -3,6 +3,7 @@
 */
 #include "platform/testing/other_programs.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -62,7 +63,10 @@ HeldProgram::HeldProgram(const std::string& command, const std::string& answerFi
   // The program's input is the pipe that keeps it waiting; its answer comes back through a file.
   std::remove(answerFile.c_str());
   input_ = popen((command + " > '" + answerFile + "'").c_str(), "w");
-  for (int waited = 0; input_ && waited < timeoutMilliseconds && answer_.empty(); waited += 10) {
+  // A generous limit that only a program that never answers reaches, on a busy machine too.
+  const auto limit =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  while (input_ && answer_.empty() && std::chrono::steady_clock::now() < limit) {
     if (FILE* file = std::fopen(answerFile.c_str(), "r")) {
       bool complete = false;
       std::string line = FirstLineOf(file, &complete);

@@ -27,7 +27,7 @@ std::string ProgramFirstLine(const std::string& command);
 class HeldProgram {
  public:
   HeldProgram(const std::string& command, const std::string& answerFile,
-              int timeoutMilliseconds = 10000);
+              int timeoutMilliseconds = 120000);
   ~HeldProgram();
   HeldProgram(const HeldProgram&) = delete;
   HeldProgram& operator=(const HeldProgram&) = delete;

@@ -9,8 +9,9 @@
 **       proposes and the print dialog; a run refused because CHECKCTL is busy is tried again
 **       until it runs. With "barrier" it prints "ready" and waits for a line on its standard
 **       input before the first try. "kill-at N" ends it with SIGKILL at the N-th change to
-**       disk of the run; "slow-sync MS" makes every sync that much slower. Ends by printing
-**       "refused <n>" (runs refused before it ran) and "writes <n>" (the run's changes).
+**       disk of the run; "slow-sync MS" makes every sync that much slower. Prints "busy" when
+**       a run is first refused; ends by printing "refused <n>" (runs refused before it ran) and
+**       "writes <n>" (the run's changes).
 **   check_station hold-checkctl          locks CHECKCTL's record, prints "held" and keeps the
 **       lock until its standard input closes.
 **
@@ -115,7 +116,10 @@ int RunChecks(const char* file, bool barrier, long killAt) {
       busy = false;
       PressButton(hwnd, 502);
       if (!busy) break;
-      ++refused;
+      if (++refused == 1) {
+        std::puts("busy");  // another program may now let CHECKCTL go
+        std::fflush(stdout);
+      }
       Pause(20);
     }
     PressButton(hwnd, IDOK);

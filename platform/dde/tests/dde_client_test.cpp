@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -156,7 +159,8 @@ TEST_F(DdeClient, HotAndWarmLinksReachTheCallbackUntilStopped) {
   EXPECT_TRUE(Send(conversation, XTYP_POKE, "BuyerName", "Nobody Hears"));
   EXPECT_TRUE(Send(conversation, XTYP_POKE, "SalesPrice", "2.00"));
   ASSERT_TRUE(SpinUntil([] { return !heard.empty(); }));
-  SpinUntil([] { return false; }, 200);
+  // The server answers in order: once this answer is here, any advise of the pokes is too.
+  EXPECT_EQ(Request(conversation, "BuyerName"), "Nobody Hears");
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].item, "SalesPrice");
   DdeFreeStringHandle(clientInstance, buyer);
@@ -193,10 +197,14 @@ TEST_F(DdeClient, WildConnectListsTheServiceAndItsTopic) {
 }
 
 TEST_F(DdeClient, TimeoutFailsOneTransactionAndTheConversationGoesOn) {
+  const std::string release = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/slow-release";
+  std::remove(release.c_str());
   HCONV conversation = DdeConnect(clientInstance, service, topic, nullptr);
   ASSERT_NE(conversation, nullptr);
   EXPECT_FALSE(Send(conversation, XTYP_EXECUTE, nullptr, "Slow", 200));
   EXPECT_EQ(DdeGetLastError(clientInstance), static_cast<UINT>(DMLERR_EXECACKTIMEOUT));
+  // The server answers the slow command only now, after the client gave up on it.
+  std::ofstream(release).put('\n');
   // The late answer to the slow command is not taken for this one.
   EXPECT_EQ(Request(conversation, "BuyerName", 10000), "Jane Q. Buyer");
   DdeDisconnect(conversation);

@@ -1,15 +1,16 @@
 /*
 ** A rebuild killed at any moment: a process runs the repair utility's steps (both table
 ** locks, the backup copy, the restructure, the releases) on a 100,000-row ACCOUNT and is
-** SIGKILLed at points spread over the time a whole run takes. Each time the table opens
-** clean with exactly its old or its new content, a backup present is complete, and no lock
-** stays behind.
+** SIGKILLed at points spread over the changes to disk a whole run makes (counted, so the
+** points are the same on a busy machine). Each time the table opens clean with exactly its
+** old or its new content, a backup present is complete, and no lock stays behind.
 */
+#include "platform/engine/engine_test_hooks.h"
 #include "platform/engine/tests/engine_salvage_support.h"
 #include "platform/engine/tests/engine_test_support.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <fstream>
 
 using namespace enginetest;
 
@@ -59,11 +60,16 @@ class EngineRestructureKillTest : public EngineTest {
       ::_exit(1);
     }
   }
-  /* Starts a rebuild process; answers its pid. */
-  pid_t StartRebuild() {
+  /* Starts a rebuild process that kills itself at its killAt-th change to disk (0: never)
+     and, when it ends by itself, leaves how many changes it made in writes.txt; answers its
+     pid. */
+  pid_t StartRebuild(long killAt = 0) {
     pid_t pid = ::fork();
     if (pid == 0) {
+      long before = EngineTestWriteCount();
+      EngineTestKillAtWrite(killAt);
       RunRebuild();
+      std::ofstream(Path("writes.txt")) << EngineTestWriteCount() - before;
       ::_exit(0);
     }
     return pid;
@@ -104,24 +110,24 @@ TEST_F(EngineRestructureKillTest, AKilledRebuildLeavesTheOldOrTheNewTable) {
   ASSERT_EQ(old.rows, kRows + 1);
   ASSERT_EQ(old.numberSum, sum + 1000000);
 
-  auto started = std::chrono::steady_clock::now();
   pid_t whole = StartRebuild();
   int status = 0;
   ::waitpid(whole, &status, 0);
-  auto length = std::chrono::steady_clock::now() - started;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  long writes = 0;
+  std::ifstream(Path("writes.txt")) >> writes;
+  ASSERT_GT(writes, 10);
   Content rebuilt = ContentOf(Path("ACCOUNT.DB"));
   ASSERT_EQ(rebuilt.rows, kRows);
   ASSERT_EQ(rebuilt.numberSum, sum);
 
   int sawOld = 0, sawNew = 0;
-  // Points from a tenth of a whole run to a little past its end (the sync and rename of
-  // the rebuilt table come last).
+  // Points from a tenth of a whole run to its last change (the sync and rename of the
+  // rebuilt table come last), and one past its end.
   for (int point = 1; point <= 11; ++point) {
     Reset(pristine);
-    pid_t victim = StartRebuild();
-    std::this_thread::sleep_for(length * point / 10);
-    ::kill(victim, SIGKILL);
+    long killAt = point <= 10 ? std::max(1L, writes * point / 10) : 0;
+    pid_t victim = StartRebuild(killAt);
     ::waitpid(victim, nullptr, 0);
 
     Content now = ContentOf(Path("ACCOUNT.DB"));
@@ -141,9 +147,9 @@ TEST_F(EngineRestructureKillTest, AKilledRebuildLeavesTheOldOrTheNewTable) {
     EXPECT_NE(cursor, nullptr) << "point " << point;
     if (cursor) EngineCloseCursor(&cursor);
   }
-  // The early points fall before the install; how many later ones found the rebuilt table
-  // depends on the machine's load, so it is only reported.
+  // The early points fall before the install, the run left alone installs.
   EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
   RecordProperty("killed_before_install", sawOld);
   RecordProperty("killed_after_install", sawNew);
   // A finished rebuild clears the work files the killed ones left.

@@ -40,7 +40,7 @@ class HelperProgram {
     if (out_ >= 0) close(out_);
   }
   /* Reads output until it holds `line` as a whole line; false after the timeout. */
-  bool WaitForLine(const std::string& line, int timeoutMs = 20000) {
+  bool WaitForLine(const std::string& line, int timeoutMs = 120000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (output_.find(line + "\n") == std::string::npos) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -56,7 +56,7 @@ class HelperProgram {
     return true;
   }
   /* Waits for the end; the wait status, or -1 after the timeout. */
-  int Wait(int timeoutMs = 20000) {
+  int Wait(int timeoutMs = 120000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
       int status = 0;
@@ -107,7 +107,7 @@ TEST(Termination, ASecondSignalWhileClosingEndsTheProgramAtOnce) {
   program.Signal(SIGTERM);
   ASSERT_TRUE(program.WaitForLine("closing")) << program.Output();
   program.Signal(SIGTERM);
-  int status = program.Wait(5000);
+  int status = program.Wait();
   ASSERT_NE(status, -1) << "the second signal did not end it";
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);

@@ -307,6 +307,7 @@ TEST_F(ProfileTest, KilledWriterLeavesAWholeFile) {
   ASSERT_TRUE(WritePrivateProfileString("Loop", "Value", "start", "zarne.ini"));
   const std::string long_tail(2000, 'x');
   for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(WritePrivateProfileString("Loop", "Value", "start", "zarne.ini"));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -316,10 +317,16 @@ TEST_F(ProfileTest, KilledWriterLeavesAWholeFile) {
         WritePrivateProfileString("Loop", "Extra", i % 2 ? "e" : nullptr, "zarne.ini");
       }
     }
-    usleep(20000 + round * 7000);
+    // Killed once its writes have begun to land: somewhere in the middle of one of them.
+    bool writing = false;
+    while (!writing && waitpid(child, nullptr, WNOHANG) == 0) {
+      char seen[4096];
+      GetPrivateProfileString("Loop", "Value", "", seen, sizeof seen, "zarne.ini");
+      writing = std::string(seen) != "start";
+    }
+    EXPECT_TRUE(writing) << "the writer ended before its first write";
     kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child, nullptr, 0);
     EXPECT_EQ(Get("Keep", "Other"), "kept");
     char value[4096];
     GetPrivateProfileString("Loop", "Value", "", value, sizeof value, "zarne.ini");

@@ -255,8 +255,10 @@ TEST_F(DdeServerAppTest, AdvisesReachTheWatcherOnceAndFollowActivation) {
   ASSERT_TRUE(SpinUntil([&] { return frame->adviseCount == 1; }));
   TypeIntoField(second, "B1NAME", "Typed Buyer");
   ASSERT_TRUE(watcher.WaitForLine("Typed Buyer"));
-  SpinUntil([] { return false; }, 300);
-  EXPECT_EQ(watcher.Output(), "Typed Buyer\n");  // once
+  // Advises arrive in order: once the next change is here, a repeat of the first would be too.
+  TypeIntoField(second, "B1NAME", "Typed Again");
+  ASSERT_TRUE(watcher.WaitForLine("Typed Again"));
+  EXPECT_EQ(watcher.Output(), "Typed Buyer\nTyped Again\n");  // each once
 
   // A stop for a name never advised leaves the live link as it was.
   HSZ never = DdeCreateStringHandle(frame->ddeInstance, "NeverAdvised", CP_WINANSI);

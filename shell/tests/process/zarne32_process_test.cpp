@@ -291,10 +291,10 @@ namespace {
 TEST(ProgramRunnerTest, ProgramsOnTheSamePlacesKeepTheirOwnOutput) {
   ProgramPlaces places = FreshPlaces();
   ZarneProgram first(places, "/bin/sh", {"-c", "echo first-copy; sleep 30"});
-  ASSERT_TRUE(first.WaitForOutput("first-copy", 10));
+  ASSERT_TRUE(first.WaitForOutput("first-copy"));
   {
     ZarneProgram second(places, "/bin/sh", {"-c", "echo 2nd; sleep 30"});
-    ASSERT_TRUE(second.WaitForOutput("2nd", 10));
+    ASSERT_TRUE(second.WaitForOutput("2nd"));
     EXPECT_EQ(first.Stdout(), "first-copy\n");
     EXPECT_EQ(second.Stdout(), "2nd\n");
   }

@@ -1,7 +1,8 @@
 /*
 ** A small DDE server for the tests: service (argument 1, default "Zarne"), topic "Current",
 ** a few text items that can be requested, poked and advised, and execute commands:
-** "Ping" (acknowledged), "Slow" (answers after two seconds), "Quit". Each callback it
+** "Ping" (acknowledged), "Slow" (answers once the file slow-release appears in
+** $XDG_RUNTIME_DIR, so a test decides when), "Quit". Each callback it
 ** receives is written to standard output as one line, after "ready" once it serves.
 ** The item "LiveHandles" answers how many string and data handles the library holds.
 */
@@ -11,11 +12,15 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,9 +62,17 @@ HDDEDATA ItemData(HSZ item, UINT format) {
                              static_cast<DWORD>(value.size() + 1), 0, item, CF_TEXT, 0);
 }
 
+/* Holds the server's only thread, as a long command would, until the test lets it go. */
+void WaitForSlowRelease() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string release = std::string(runtime ? runtime : "/tmp") + "/slow-release";
+  while (access(release.c_str(), F_OK) != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 HDDEDATA Execute(HDDEDATA data) {
   std::string command = DataText(data);
-  if (command == "Slow") std::this_thread::sleep_for(std::chrono::seconds(2));
+  if (command == "Slow") WaitForSlowRelease();
   if (command == "Quit") QTimer::singleShot(0, [] { QCoreApplication::quit(); });
   bool known = command == "Ping" || command == "Slow" || command == "Quit";
   return reinterpret_cast<HDDEDATA>(known ? DDE_FACK : 0);

@@ -46,6 +46,7 @@ class Goal:
     block: str = ""      # only lines after the first line matching this and before the next
     strict: bool = False  # the bound itself misses the goal ("<")
     base_unit: str = ""  # the baseline's unit when it is not `unit`
+    scale: float = 1.0   # from the printed unit to `unit` (measured and baseline alike)
 
 
 def accounting(figure, goal, limit, label, baseline="the walk"):
@@ -58,6 +59,14 @@ def accounting(figure, goal, limit, label, baseline="the walk"):
 def engine(figure, goal, limit, label):
     return Goal(figure, goal, limit, "x", "engine_bench", r"^" + re.escape(label) + r".*ratio\s+" + measured(),
                 "(ratio to raw SQLite)")
+
+
+def typed(figure, goal, limit, which):
+    """The last key of a typed number on the shown File Open dialog, at 200,000 files; its
+    line prints microseconds, the goal is in milliseconds."""
+    return Goal(figure, goal, limit, "ms", "shell_bench_200000",
+                r"^\(a'\) last key typed, shown dialog \(" + re.escape(which) + r"\)\s+" + measured("us")
+                + r"\s+" + base("us"), "the dialog drawn whole", scale=1e-3)
 
 
 GOALS = [
@@ -98,14 +107,18 @@ GOALS = [
     Goal("File Open list fill, 200,000 numbers", "<= 5 x raw SQLite", 5.0, "x", "shell_bench_200000",
          r"^\(a\) fill the file list.*?\s" + NUMBER + r" us\s+" + base("us") + r"\s+ratio\s+" + measured(),
          "raw SQLite reading the column", base_unit="us"),
-    Goal("Typed number found in the list (200,000 files)", "<= 50 us", 50, "us", "shell_bench_200000",
-         r"^\(a'\) type a number.*?\s" + measured("us") + r"\s+" + base("us"), "linear search of a vector"),
+    typed("Typed number, last key on the shown dialog (200,000 files), median", "<= 1 ms", 1.0, "median"),
+    typed("Typed number, last key on the shown dialog (200,000 files), 95th percentile", "<= 2 ms", 2.0,
+          "95th pct"),
     Goal("Script against Lua 5.4 locals", "<= 3 x", 3.0, "x", "script_bench",
          r"^Ratio ZarneBasic / Lua locals:\s+" + measured(), "(ratio)"),
     engine("Engine: seek and read BUYER by key", "<= 1.5 x raw", 1.5, "(a) seek+read BUYER by key"),
     engine("Engine: open a closing file's 13 records", "<= 1.5 x raw", 1.5, "(b) open closing file"),
     engine("Engine: post an overwrite", "<= 1.5 x raw", 1.5, "(c) post an overwrite"),
-    engine("Engine: walk ACCOUNT by AcctDate", "<= 1.5 x raw", 1.5, "(d) walk ACCOUNT by AcctDate"),
+    engine("Engine: walk ACCOUNT by AcctDate, entered in date order", "<= 1.5 x raw", 1.5,
+           "(d) walk ACCOUNT, dated entries"),
+    engine("Engine: walk ACCOUNT by AcctDate, dated at random", "<= 1.5 x raw", 1.5,
+           "(d') walk ACCOUNT, random dates"),
     engine("Engine: reconciliation query", "<= 3 x raw", 3.0, "(e) reconciliation query"),
 ]
 
@@ -175,10 +188,11 @@ def goal_row(directory, goal):
     found = matches(directory, goal.bench, goal.line, goal.block)
     if not found:
         return (goal.figure, goal.goal, "not measured", "", "NOT MET")
-    value = statistics.median(number(m, "measured") for m in found)
+    value = statistics.median(number(m, "measured") for m in found) * goal.scale
     baseline = goal.baseline
     if "base" in found[0].re.groupindex:
-        baseline = show(statistics.median(number(m, "base") for m in found), goal.base_unit or goal.unit)
+        baseline = show(statistics.median(number(m, "base") for m in found) * goal.scale,
+                        goal.base_unit or goal.unit)
         baseline += " (" + goal.baseline + ")"
     met = value < goal.limit if goal.strict else value <= goal.limit
     return (goal.figure, goal.goal, show(value, goal.unit) + counted(found), baseline, "met" if met else "NOT MET")

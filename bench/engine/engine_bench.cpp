@@ -1,7 +1,9 @@
 /*
-** Engine benchmark: thirteen per-file tables shaped like BUYER..EXTRA and an ACCOUNT table
+** Engine benchmark: thirteen per-file tables shaped like BUYER..EXTRA and two ledgers of
+** ACCOUNT's shape (one dated at random, one entered in date order as an office enters it)
 ** are filled through the engine, then five tasks are timed through the engine and through
-** raw SQLite statements on the same files, and the ratios printed. Tasks are timed by the
+** raw SQLite statements on the same files, and the ratios printed; the walk in date order
+** is timed on both ledgers. Tasks are timed by the
 ** processor time they take (the process's, system calls included), so that other programs
 ** running meanwhile do not count; the posts of both sides alternate in rounds, so that a
 ** slower stretch of the machine falls on both.
@@ -30,6 +32,9 @@
 #include <vector>
 
 namespace {
+
+// ACCOUNT's twin whose entries were entered in date order.
+const char* const kDatedLedger = "ACCTDATE";
 
 const char* const kFileTables[13] = {"BUYER",    "SELLER",   "LENDER",   "SAGENT",   "PROPERTY",
                                      "SUMMARY1", "SUMMARY2", "EXPENSE1", "EXPENSE2", "EXPENSE3",
@@ -153,6 +158,37 @@ WORD RecordSize(EngineCursor cursor) {
   return props.recordSize;
 }
 
+/* A ledger of ACCOUNT's shape: entries of random files, dated at random over about three
+   years, or dated in the order they are entered, as an office enters them (a few hundred a
+   day); the rows lie in the order entered. */
+void FillLedger(EngineDatabase db, const char* name, const Options& o, bool dateOrder,
+                std::mt19937& random) {
+  Descriptor account = AccountShape();
+  Check(EngineCreateTable(db, 1, account.Make(name)), "create ACCOUNT");
+  EngineCursor c = OpenTable(db, name);
+  std::vector<char> r(RecordSize(c));
+  const char* types[] = {"C", "D", "A"};
+  for (int n = 0; n < o.entries; ++n) {
+    EngineInitRecord(c, r.data());
+    std::string number = FileNumber(random() % o.files);
+    EnginePutField(c, 1, r.data(), number.c_str());
+    EnginePutField(c, 2, r.data(), types[random() % 3]);
+    double seq = n, check = 1000 + random() % 50000, amount = double(random() % 1000000) / 100;
+    SHORT bank = SHORT(random() % 4), status = SHORT(random() % 8);
+    DWORD offset = dateOrder ? DWORD(int64_t(n) * 1000 / o.entries) : DWORD(random() % 1000);
+    DWORD day = 730120 + offset;
+    EnginePutField(c, 3, r.data(), &seq);
+    EnginePutField(c, 4, r.data(), &check);
+    EnginePutField(c, 5, r.data(), &bank);
+    EnginePutField(c, 6, r.data(), &status);
+    EnginePutField(c, 7, r.data(), &day);
+    EnginePutField(c, 8, r.data(), "Payee or depositor name");
+    EnginePutField(c, 10, r.data(), &amount);
+    Check(EngineInsertRecord(c, 0, r.data()), "insert ACCOUNT");
+  }
+  EngineCloseCursor(&c);
+}
+
 void Fill(EngineDatabase db, const Options& o) {
   std::mt19937 random(7);
   for (const char* table : kFileTables) {
@@ -175,29 +211,8 @@ void Fill(EngineDatabase db, const Options& o) {
     }
     EngineCloseCursor(&c);
   }
-  Descriptor account = AccountShape();
-  Check(EngineCreateTable(db, 1, account.Make("ACCOUNT")), "create ACCOUNT");
-  EngineCursor c = OpenTable(db, "ACCOUNT");
-  std::vector<char> r(RecordSize(c));
-  const char* types[] = {"C", "D", "A"};
-  for (int n = 0; n < o.entries; ++n) {
-    EngineInitRecord(c, r.data());
-    std::string number = FileNumber(random() % o.files);
-    EnginePutField(c, 1, r.data(), number.c_str());
-    EnginePutField(c, 2, r.data(), types[random() % 3]);
-    double seq = n, check = 1000 + random() % 50000, amount = double(random() % 1000000) / 100;
-    SHORT bank = SHORT(random() % 4), status = SHORT(random() % 8);
-    DWORD day = 730120 + random() % 1000;
-    EnginePutField(c, 3, r.data(), &seq);
-    EnginePutField(c, 4, r.data(), &check);
-    EnginePutField(c, 5, r.data(), &bank);
-    EnginePutField(c, 6, r.data(), &status);
-    EnginePutField(c, 7, r.data(), &day);
-    EnginePutField(c, 8, r.data(), "Payee or depositor name");
-    EnginePutField(c, 10, r.data(), &amount);
-    Check(EngineInsertRecord(c, 0, r.data()), "insert ACCOUNT");
-  }
-  EngineCloseCursor(&c);
+  FillLedger(db, "ACCOUNT", o, false, random);
+  FillLedger(db, kDatedLedger, o, true, random);
 }
 
 /* Raw SQLite: the same files, prepared statements, every column read out. */
@@ -240,6 +255,36 @@ long ReadColumns(sqlite3_stmt* stmt, std::vector<char>& buffer) {
     }
   }
   return sum;
+}
+
+/* A walk of a ledger in "AcctDate" order through the engine, and SQLite's own walk of the
+   same rows in the same order, every column read. */
+struct Walk {
+  double engine = 0, raw = 0;
+  int engineRows = 0, rawRows = 0;
+};
+
+Walk WalkByDate(EngineDatabase db, const char* name, const std::string& dir,
+                std::vector<char>& scratch, long& sink) {
+  Walk w;
+  EngineCursor account = OpenTable(db, name, 1);
+  std::vector<char> ar(RecordSize(account));
+  double cpuStart = CpuNow();
+  while (EngineGetNextRecord(account, 0, ar.data(), nullptr) == ENGINE_OK) ++w.engineRows;
+  w.engine = CpuNow() - cpuStart;
+  EngineCloseCursor(&account);
+  Raw raw(dir + "/" + name + ".DB");
+  sqlite3_stmt* walk = nullptr;
+  sqlite3_prepare_v2(raw.db, "SELECT rowid, * FROM records ORDER BY f7, f1, f2, f3", -1, &walk,
+                     nullptr);
+  cpuStart = CpuNow();
+  while (sqlite3_step(walk) == SQLITE_ROW) {
+    sink += ReadColumns(walk, scratch);
+    ++w.rawRows;
+  }
+  w.raw = CpuNow() - cpuStart;
+  sqlite3_finalize(walk);
+  return w;
 }
 
 struct Result {
@@ -406,25 +451,10 @@ int main(int argc, char** argv) {
   }
   sqlite3_finalize(update);
 
-  // (d) Walk ACCOUNT in "AcctDate" order.
-  EngineCursor account = OpenTable(db, "ACCOUNT", 1);
-  std::vector<char> ar(RecordSize(account));
-  int walked = 0;
-  cpuStart = CpuNow();
-  while (EngineGetNextRecord(account, 0, ar.data(), nullptr) == ENGINE_OK) ++walked;
-  double engineD = CpuNow() - cpuStart;
+  // (d) Walk ACCOUNT in "AcctDate" order: entered in date order, then at random.
   Raw rawAccount(dir + "/ACCOUNT.DB");
-  sqlite3_stmt* walk = nullptr;
-  sqlite3_prepare_v2(rawAccount.db, "SELECT rowid, * FROM records ORDER BY f7, f1, f2, f3", -1,
-                     &walk, nullptr);
-  int rawWalked = 0;
-  cpuStart = CpuNow();
-  while (sqlite3_step(walk) == SQLITE_ROW) {
-    sink += ReadColumns(walk, scratch);
-    ++rawWalked;
-  }
-  double rawD = CpuNow() - cpuStart;
-  sqlite3_finalize(walk);
+  Walk dated = WalkByDate(db, kDatedLedger, dir, scratch, sink);
+  Walk scattered = WalkByDate(db, "ACCOUNT", dir, scratch, sink);
 
   // (e) The reconciliation section query, its answer read to the end.
   const char* query =
@@ -468,8 +498,11 @@ int main(int argc, char** argv) {
   Print({"(a) seek+read BUYER by key", engineA, rawA, lookups});
   Print({"(b) open closing file (13+lock)", engineB, rawB, opens});
   Print({"(c) post an overwrite", engineC, rawC, posts});
-  Print({"(d) walk ACCOUNT by AcctDate /row", engineD, rawD, walked});
+  Print({"(d) walk ACCOUNT, dated entries", dated.engine, dated.raw, dated.engineRows});
+  Print({"(d') walk ACCOUNT, random dates", scattered.engine, scattered.raw, scattered.engineRows});
   Print({"(e) reconciliation query", engineE, rawE, queries});
+  int walked = dated.engineRows + scattered.engineRows;
+  int rawWalked = dated.rawRows + scattered.rawRows;
   std::printf("rows walked %d/%d, answer rows %d/%d (checksum %ld)\n", walked, rawWalked, answered,
               rawAnswered, sink);
   EngineExit();

@@ -2,24 +2,29 @@
 ** The shell's benchmark, among 20,000 closing files (every file table filled), on the same
 ** files in the same run:
 **  (a) filling the file-number dialog's list with every number, against raw SQLite reading
-**      the numbers in key order into a vector; and a number typed into its edit looked up
-**      in the list, against a search of those numbers in a vector (and how much of that is
-**      the two record reads that show the number's parties);
+**      the numbers in key order into a vector;
+**  (a') the last key of a number typed into the File Open dialog as it is shown, a real key
+**      event through the list's selection, the party names and the repaint (median and 95th
+**      percentile of 200 numbers), against the same dialog drawn whole;
 **  (b) opening a file's statement window, from OpenFileWindow to the end of its set-up and
 **      its first paint, then closing it, against raw SQLite doing the thirteen keyed selects
 **      and the lock, then thirteen durable updates.
-** The figures of (a) are printed once for each of three rounds.
+** The figures of (a) and (a') are printed once for each of three rounds.
 **   shell_bench [--files N] [--dir D] [--list]    (D defaults to a fresh directory in
 **   /dev/shm, removed at the end; a D that holds the tables of an earlier run is used as it
-**   is; --list fills only BUYER and SELLER and times only (a))
+**   is; --list fills only BUYER and SELLER and times only (a) and (a'))
 */
 #include "catalogue/tabgen32.h"
 #include "filenumber/file_dlg.h"
 #include "filenumber/file_windows.h"
 #include "platform/engine/engine.h"
 #include "platform/framework/mdi.h"
+#include "platform/testing/dialog_driver.h"
 #include "platform/testing/gui_test.h"
+#include "platform/testing/screenshot.h"
+#include "platform/user/listbox_control.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/painting.h"
 #include "platform/user/window_manager.h"
 #include "shell/shell_ids.h"
 #include "shell/zarne_app.h"
@@ -27,6 +32,9 @@
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -130,6 +138,82 @@ struct Raw {
   }
 };
 
+/* The nearest-rank percentile of the times (50: the median). */
+double Percentile(std::vector<double> times, int percent) {
+  std::sort(times.begin(), times.end());
+  size_t rank = (times.size() * static_cast<size_t>(percent) + 99) / 100;
+  return times[std::max<size_t>(rank, 1) - 1];
+}
+
+/* Counts the events Qt delivers (but the timers': the caret blinks on its own), so a pump
+   can tell that nothing was left waiting: a paint Qt posts while it delivers an earlier
+   event waits for the next turn of the loop. */
+class EventCounter : public QObject {
+ public:
+  EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Timer) ++delivered;
+    return false;
+  }
+  unsigned long delivered = 0;
+};
+
+/* Dispatches the dialog's messages and Qt's events until a turn delivers nothing. */
+void PumpUntilQuiet(HWND dialog, EventCounter& events) {
+  for (int turn = 0; turn < 100; ++turn) {
+    unsigned long before = events.delivered;
+    UpdateWindow(dialog);
+    PumpDialogMessages(dialog);
+    if (events.delivered == before) return;
+  }
+}
+
+/* One key typed into the dialog and everything it causes, to the last repaint: the seconds
+   it took. Kept out of line, so a profiler can be told to count only it. */
+[[gnu::noinline]] double TypeLastKey(HWND dialog, char key, EventCounter& events) {
+  auto start = std::chrono::steady_clock::now();
+  PressDialogKey(dialog, key);
+  PumpUntilQuiet(dialog, events);
+  return Seconds(start);
+}
+
+struct KeystrokeTimes {
+  std::vector<double> lastKey;     // one per number typed
+  std::vector<double> wholePaint;  // the dialog drawn whole, once per number
+  int unselected = 0;              // numbers whose last key left the list without them
+};
+
+/* The last key of a typed number in the File Open dialog as the user meets it: the dialog
+   run by File Open, shown, the number's other characters already in its edit; then one real
+   key press and release, through the list's selection, the party names and every repaint
+   they cause. Beside each, the same dialog drawn whole (every pixel once). */
+KeystrokeTimes TypeLastKeys(ZarneMDIClient* client, const std::vector<std::string>& sorted,
+                            const std::vector<std::string>& typed) {
+  KeystrokeTimes times;
+  DialogDriver driver;
+  driver.OnDialog(IDD_FILEDLG, [&](HWND dialog) {
+    HWND edit = FindControl(dialog, 101), list = FindControl(dialog, 102);
+    EventCounter events;
+    SetFocus(edit);
+    for (const std::string& number : typed) {
+      std::string head = number.substr(0, number.size() - 1);
+      SetControlText(dialog, 101, head);
+      SendMessage(edit, EM_SETSEL, head.size(), head.size());
+      PumpUntilQuiet(dialog, events);
+      times.lastKey.push_back(TypeLastKey(dialog, number.back(), events));
+      auto at = std::lower_bound(sorted.begin(), sorted.end(), number) - sorted.begin();
+      if (SendMessage(list, LB_GETCURSEL, 0, 0) != at) ++times.unselected;
+      auto start = std::chrono::steady_clock::now();
+      GrabWindow(dialog);
+      times.wholePaint.push_back(Seconds(start));
+    }
+    PressButton(dialog, IDCANCEL);
+  });
+  client->CmFileOpen();
+  return times;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -190,7 +274,7 @@ int main(int argc, char* argv[]) {
       static_cast<TFrameWindow*>(app.GetMainWindow())->GetClientWindow());
 
   // (a) The file list, three rounds: the dialog's fill against raw SQLite reading the same
-  // column into a vector, and typed numbers against a search of a vector.
+  // column into a vector.
   Raw buyer(tables + "/BUYER.DB");
   sqlite3_stmt* walk = nullptr;
   sqlite3_prepare_v2(buyer.db, "SELECT f1 FROM records ORDER BY f1", -1, &walk, nullptr);
@@ -198,12 +282,12 @@ int main(int argc, char* argv[]) {
   for (int n = 0; n < files; ++n) numbers.push_back(FileNumber(n));
   std::sort(numbers.begin(), numbers.end());
   const int fills = std::max(3, 400000 / std::max(files, 1));
-  const int typings = 2000;
+  const int typings = 200;
   std::printf("%-44s %10s %13s\n", "", "shell", "raw SQLite");
   TFileDlg dialog(client, IDD_FILEDLG);
   dialog.mode = kFileDlgOpen;
   dialog.Create();
-  size_t found = 0, listed = 0;
+  size_t listed = 0;
   for (int round = 0; round < 3; ++round) {
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < fills; ++i) dialog.FillFileList();
@@ -217,29 +301,11 @@ int main(int argc, char* argv[]) {
       listed = column.size();
     }
     double rawFill = Seconds(start);
-    // Each keystroke in the number's edit looks the text up in the list.
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < typings; ++i)
-      SetDlgItemText(dialog.GetHandle(), 101, FileNumber((i * 7919 + round) % files).c_str());
-    double dialogTyping = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < typings; ++i)
-      found += std::find(numbers.begin(), numbers.end(), FileNumber((i * 7919 + round) % files)) -
-               numbers.begin();
-    double rawTyping = Seconds(start);
     Report("(a) fill the file list (per fill)", dialogFill, rawFill, fills);
-    Report("(a') type a number: find it in the list", dialogTyping, rawTyping, typings);
   }
-  // Where a typed number's time goes: a number found shows its parties, which reads its
-  // BUYER and its SELLER record by key (a lock, the file's checks and a select each).
-  start = std::chrono::steady_clock::now();
-  for (int i = 0; i < typings; ++i) dialog.ShowParties(FileNumber((i * 7919) % files).c_str());
-  std::printf("    of which showing its parties %10.1f us per number\n",
-              Seconds(start) / typings * 1e6);
   dialog.Destroy();
   sqlite3_finalize(walk);
   std::printf("    %zu numbers listed by raw SQLite\n", listed);
-  if (found == 0) std::printf("nothing found\n");
   // The same walk through the table layer alone, without the list box, to show where the
   // time of (a) goes.
   start = std::chrono::steady_clock::now();
@@ -257,6 +323,27 @@ int main(int argc, char* argv[]) {
   }
   std::printf("    of which the table walk alone %10.1f us per fill\n",
               Seconds(start) / fills * 1e6);
+  // (a') The last key of a typed number, three rounds of File Open.
+  int unselected = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::string> typed;
+    for (int i = 0; i < typings; ++i) typed.push_back(FileNumber((i * 7919 + round) % files));
+    KeystrokeTimes times = TypeLastKeys(client, numbers, typed);
+    Pump();
+    if (times.lastKey.empty()) {
+      std::fprintf(stderr, "the File Open dialog did not come up\n");
+      return 1;
+    }
+    double paint = Percentile(times.wholePaint, 50);
+    Report("(a') last key typed, shown dialog (median)", Percentile(times.lastKey, 50), paint, 1);
+    Report("(a') last key typed, shown dialog (95th pct)", Percentile(times.lastKey, 95), paint, 1);
+    unselected += times.unselected;
+  }
+  std::printf(
+      "    baseline: the whole dialog drawn once; %d numbers typed a round, %d left "
+      "unselected\n",
+      typings, unselected);
+  if (unselected) return 1;
   if (listOnly) {
     app.GetMainWindow()->CloseWindow();
     Pump();

@@ -10,6 +10,8 @@
 #include "shell/dde_server_text.h"
 #include "shell/zarne_frame.h"
 #include "platform/kernel/string_calls.h"
+#include "platform/user/message_box.h"
+#include "platform/user/window_manager.h"
 #include "platform/user/winuser.h"
 #include "statement/field_engine.h"
 #include "statement/one_controls.h"
@@ -33,13 +35,24 @@ bool IsCurrentTopic(TZarneDecoratedMDIFrame* frame, HSZ topic) {
   return topic && DdeCmpStringHandles(topic, frame->ddeTopic) == 0;
 }
 
-/* A name two statement fields share (S506: a display-only twin on page 1 and the coded
-   field of line 506) means the one the window edits, so a poke meets that field's checks. */
-TFieldNode* FindPokeField(RespaWindow* view, const char* name) {
+constexpr int kKeyField = 1;  // FileNum: the number every record of the file carries
+
+/* A poke reaches only a field the user can type into. A name two statement fields share
+   (S506: a display-only twin on page 1 and the coded field of line 506) means the one the
+   window edits, so a poke meets that field's checks. A name only display-only fields carry
+   (the file number, the totals the rules compute) is refused, as is the key of a file
+   record: a new number written into one table would save a phantom file under it. */
+TFieldNode* FindTypedField(RespaWindow* view, const char* name) {
   std::span<TFieldNode* const> named = FindFieldsByName(&gRespaFieldList, name);
+  if (named.empty()) return FindFieldByName(&gOtherFieldList, name);
   for (TFieldNode* node : named)
     if (!IsDisplayOnlyField(view, node)) return node;
-  return !named.empty() ? named.front() : FindFieldByName(&gOtherFieldList, name);
+  return nullptr;
+}
+
+TFieldNode* FindPokeField(RespaWindow* view, const char* name) {
+  TFieldNode* field = FindTypedField(view, name);
+  return field && field->fieldNumber != kKeyField ? field : nullptr;
 }
 
 /* The record a poke may write: one of the file's records, which a save writes back. The
@@ -83,46 +96,66 @@ void ShowInOpenEdit(RespaWindow* view, TFieldNode* field) {
   if (std::strcmp(text, view->startText) == 0) BeginFieldEdit(view);
 }
 
-/* A poked field's recalculation runs just after the poke is answered: a field script's
-   error box inside the callback would hold the answer until someone closed it, and the
-   client would give up on a value already stored. A request or poke is handled only after
-   the recalculations still due, so it meets the state every poke before it left. */
-struct PokedField {
-  HWND view;
-  TFieldNode* field;
+/* Boxes a poke's recalculation raises (a field script's error, a rule's warning) are shown
+   once the transaction is answered: shown inside the callback, a box would hold that answer
+   and every later transaction's until someone closed it, and the client gives up on work
+   already done. A box whose one button is OK has a known answer and waits; any other is
+   asked at once. */
+std::vector<MessageBoxRequest>& BoxesDue() {
+  static std::vector<MessageBoxRequest> boxes;
+  return boxes;
+}
+
+void CALLBACK ShowBoxesDue(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  std::vector<MessageBoxRequest> due;
+  due.swap(BoxesDue());
+  for (const MessageBoxRequest& box : due)
+    MessageBox(IsWindow(box.owner) ? box.owner : nullptr, box.text.c_str(), box.caption.c_str(),
+               box.type);
+}
+
+class THeldBoxes {
+ public:
+  THeldBoxes() {
+    previous_ = SetMessageBoxPresenter([this](const MessageBoxRequest& box) { return Hold(box); });
+  }
+  ~THeldBoxes() {
+    SetMessageBoxPresenter(previous_);
+    if (held_.empty()) return;
+    if (BoxesDue().empty()) SetTimer(nullptr, 0, 0, ShowBoxesDue);
+    BoxesDue().insert(BoxesDue().end(), held_.begin(), held_.end());
+  }
+  THeldBoxes(const THeldBoxes&) = delete;
+  THeldBoxes& operator=(const THeldBoxes&) = delete;
+
+ private:
+  int Hold(const MessageBoxRequest& box) {
+    if ((box.type & MB_TYPEMASK) == MB_OK) {
+      held_.push_back(box);
+      return IDOK;
+    }
+    MessageBoxPresenter mine = SetMessageBoxPresenter(previous_);
+    int answer = MessageBox(box.owner, box.text.c_str(), box.caption.c_str(), box.type);
+    SetMessageBoxPresenter(mine);
+    return answer;
+  }
+
+  MessageBoxPresenter previous_;
+  std::vector<MessageBoxRequest> held_;
 };
 
-std::vector<PokedField>& PokedFields() {
-  static std::vector<PokedField> fields;
-  return fields;
-}
-
-void RecalcPokedFields() {
-  std::vector<PokedField> due;
-  due.swap(PokedFields());
-  for (const PokedField& poked : due) {
-    auto* view = dynamic_cast<RespaWindow*>(TWindow::FromHandle(poked.view));
-    if (!view || view->IsClosing()) continue;  // closed meanwhile: its save has run
-    CallRecalcForField(view, poked.field);
-    ShowInOpenEdit(view, poked.field);
-  }
-}
-
-void CALLBACK RecalcPokedFieldsNow(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  RecalcPokedFields();
-}
-
-void RecalcAfterAnswer(RespaWindow* view, TFieldNode* field) {
-  if (PokedFields().empty()) SetTimer(nullptr, 0, 0, RecalcPokedFieldsNow);
-  PokedFields().push_back(PokedField{view->HWindow, field});
+/* A poked number or date is recalculated like an edit before the poke is answered, so every
+   transaction after it meets the totals it leaves. */
+void RecalcPokedField(RespaWindow* view, TFieldNode* field) {
+  THeldBoxes held;
+  CallRecalcForField(view, field);
 }
 
 }  // namespace
 
 HDDEDATA DdeFieldText(TZarneDecoratedMDIFrame* frame, HSZ topic, HSZ item, UINT format) {
   if (!IsCurrentTopic(frame, topic) || format != CF_TEXT) return nullptr;
-  RecalcPokedFields();
   std::string name;
   if (!ReadItemName(frame->ddeInstance, item, &name)) return nullptr;
   RespaWindow* view = DdeFrontWindow(frame);
@@ -142,7 +175,6 @@ HDDEDATA DdeFieldText(TZarneDecoratedMDIFrame* frame, HSZ topic, HSZ item, UINT 
    client did not terminate is never read past its end. */
 HDDEDATA DdePoke(TZarneDecoratedMDIFrame* frame, HSZ topic, HSZ item, UINT format, HDDEDATA data) {
   if (!IsCurrentTopic(frame, topic) || format != CF_TEXT || !data) return nullptr;
-  RecalcPokedFields();  // pokes apply in the order they came, each after the one before's rules
   RespaWindow* view = DdeFrontWindow(frame);
   if (!view) return nullptr;
   std::string name;
@@ -161,7 +193,7 @@ HDDEDATA DdePoke(TZarneDecoratedMDIFrame* frame, HSZ topic, HSZ item, UINT forma
   // The partner shows the same record field on the other side of the statement.
   InvalidateField(view, field);
   InvalidateDependentFields(view, field);
-  if (field->displayKind != kFieldKindText) RecalcAfterAnswer(view, field);
-  else ShowInOpenEdit(view, field);
+  if (field->displayKind != kFieldKindText) RecalcPokedField(view, field);
+  ShowInOpenEdit(view, field);
   return Acknowledged();
 }

@@ -81,5 +81,6 @@
 #define IDS_INSERTING_BANK 1014
 #define IDS_RESPA_LIST     1015
 #define IDS_OTHER_LIST     1016
+#define IDS_TABLE_IS_DIR   1176
 
 #endif

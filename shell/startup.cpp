@@ -58,9 +58,24 @@ bool EnterDirectory(const char* directory) {
   return true;
 }
 
-bool ReadSettledDirectory(const char* key, char* directory) {
+/* The tables and the check numbers are written from the first file on: a directory that
+   cannot be written is said so now, not later as a table that "does not exist". */
+bool ReadSettledDirectory(const char* key, char* directory, bool written = true) {
   ReadSystemDirectoryKey(key, kDefaultDirectory, directory);
-  return EnterDirectory(directory);
+  if (!EnterDirectory(directory)) return false;
+  return !written || EnsureWritableDirectory(directory);
+}
+
+/* A table's file name taken by a directory: said plainly, before any attempt to make it. */
+bool TableFileIsADirectory(const char* path) {
+  DWORD attributes = GetFileAttributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  TModule& program = GetProgramModule();
+  char text[512];
+  wsprintf(text, program.LoadString(IDS_TABLE_IS_DIR).c_str(), path);
+  MessageBox(nullptr, text, program.LoadString(IDS_SYSTEM_ERROR).c_str(), MB_OK | MB_ICONSTOP);
+  return true;
 }
 
 void StopBox(UINT textId) {
@@ -140,7 +155,8 @@ bool ZarneApp::RunStartUp() {
   if (!ReadSettledDirectory("DirDatabase", gDatabaseDir)) return false;
   if (!ReadSettledDirectory("DirCheckCtl", gCheckCtlDir)) return false;
   char printerDir[MAX_PATH];
-  if (!ReadSettledDirectory("DirPrinters", printerDir)) return false;
+  // Printer settings are only read at start-up; a shared, read-only set of them is fine.
+  if (!ReadSettledDirectory("DirPrinters", printerDir, false)) return false;
   // The printer files live in DirPrinters, which only now is settled.
   TWindow* client = static_cast<TFrameWindow*>(MainWindow)->GetClientWindow();
   LoadPrinterSettings(client, kStatementPrinterSettings, gStatementPrintData);
@@ -197,6 +213,7 @@ bool ZarneApp::OpenSharedTables() {
   for (int i = 0; i < kSharedTableCount; ++i) {
     const char* name = kSharedTableNames[i];
     BuildPath(path, gDatabaseDir, name, "DB", sizeof path);
+    if (TableFileIsADirectory(path)) return false;
     if (!probe.Exists(path)) {
       ShowStatus(IDS_CREATING, name);
       _CreateZarneTable(gDatabase, name, gDatabaseDir);
@@ -233,6 +250,7 @@ void ZarneApp::EnsureBankRecords(bool bankIsNew) {
 void ZarneApp::ReadDefaultAccount() {
   char path[MAX_PATH];
   BuildPath(path, gCheckCtlDir, "CHECKCTL", "DB", sizeof path);
+  if (TableFileIsADirectory(path)) return;
   TWWFile probe;
   if (!probe.Exists(path)) {
     ShowStatus(IDS_CREATING, "CHECKCTL");

@@ -18,6 +18,9 @@
 #include "tableaccess/field_list.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
+#include "tableaccess/bounded_text.h"
+#include "tableaccess/system_boxes.h"
+#include "platform/user/message_box.h"
 #include "hudform/hudform_exports.h"
 #include "hudform/print_layout.h"
 #include "hud_print_tables.inc"
@@ -31,6 +34,20 @@ namespace {
 constexpr int kFileNumberField = 1;
 constexpr int kFirstEditedFieldId = 102;
 constexpr int kEditLineTextLimit = 10;
+constexpr UINT kZarneMessageCaption = 1023;
+constexpr UINT kCloseUnsavedQuestion = 1170;
+
+/* Why the engine's last call failed, in the fewest words: its last context text names the
+   cause ("database or disk is full"), the message the kind of failure. */
+std::string LastFailureReason() {
+  EngineErrorInfo info{};
+  EngineGetErrorInfo(TRUE, &info);
+  for (int slot = 3; slot >= 0; --slot)
+    if (info.context[slot][0])
+      return std::string(info.context[slot],
+                         strnlen(info.context[slot], sizeof info.context[slot]));
+  return std::string(info.message, strnlen(info.message, sizeof info.message));
+}
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(RespaWindow, TWindow)
@@ -200,31 +217,46 @@ bool RespaWindow::ShowsText(const TFieldNode* field, const std::string& text) co
 /* What is typed in the edit line is committed first, so a save never misses it. One save is
    one write across the thirteen tables: stored whole or not at all, so the borrower's and
    seller's totals never disagree with their lines after a crash. */
-void RespaWindow::CmFileSave() {
-  if (!fileNumber[0] || !records[kBuyerTable]) return;
+bool RespaWindow::SaveFile() {
+  if (!fileNumber[0] || !records[kBuyerTable]) return true;
   CommitFieldEdit(this);
   TPXTransaction save;
   bool written = true;
   for (int index = 0; index < kFileRecordCount && written; ++index)
     if (records[index]) written = records[index]->Post() && records[index]->Flush();
   // Not committed, it is taken back; the records it wrote stay unsaved for the next save.
-  if (!written) return;
   // A refused commit has had its box, takes every write back and leaves the records
   // unsaved as well: nothing tells of a save that did not happen.
-  if (!save.Commit()) return;
+  if (written && save.Commit()) return true;
+  NoteSaveFailure();
+  return false;
 }
+
+void RespaWindow::CmFileSave() { SaveFile(); }
 
 void RespaWindow::CmFileClose() { CloseWindow(0); }
 
 void RespaWindow::CmProrater() { CallProrater(this); }
 
-/* Agrees once the children agree: what is typed is committed and the file saved. The lock
-   and the records stay until the window goes, or until a shutdown every window agreed to
-   releases them, so a shutdown another window refuses leaves this one working. */
+/* Agrees once the children agree and the file is saved. A save that failed keeps the window
+   and its edits unless the user says to close without them. The lock and the records stay
+   until the window goes, or until a shutdown every window agreed to releases them, so a
+   shutdown another window refuses leaves this one working. */
 bool RespaWindow::CanClose() {
   if (!TWindow::CanClose()) return false;
-  CmFileSave();
-  return true;
+  return SaveFile() || AgreesToCloseUnsaved();
+}
+void RespaWindow::NoteSaveFailure() { saveFailure_ = LastFailureReason(); }
+
+/* Closing would throw the edits away: only the user's Yes does that; No, the default, keeps
+   the window open with everything in it. */
+bool RespaWindow::AgreesToCloseUnsaved() {
+  char question[sizeof(ResourceString::text) + 256];
+  BoundedText(question, sizeof question)
+      .Format(ResourceString(kCloseUnsavedQuestion).text, fileNumber, saveFailure_.c_str());
+  int answer = MessageBox(HWindow, question, ResourceString(kZarneMessageCaption).text,
+                          MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  return answer == IDYES;
 }
 
 void RespaWindow::EvMDIActivate(HWND hWndActivated, HWND hWndDeactivated) {

@@ -81,7 +81,10 @@ class RespaWindow : public TWindow,
   /* The file's lock and records go with the window itself, not later with the object. */
   void CleanupWindow() override;
 
-  /* Posts and flushes the thirteen file records; nothing without a file number. */
+  /* Posts and flushes the thirteen file records as one write; nothing without a file number.
+     False when they were not stored (the user has had the engine's box): the edits stay. */
+  bool SaveFile();
+  /* File|Save: SaveFile. */
   void CmFileSave();
   /* Closes the window the framework's way, which asks CanClose first. */
   void CmFileClose();
@@ -182,6 +185,13 @@ class RespaWindow : public TWindow,
   /* Save As: the window's number, caption and lock move to the new number. */
   void MoveLockTo(const char* number);
 
+  /* After a failed save: why, kept for the question a close asks. */
+  void NoteSaveFailure();
+  /* Asked when a close finds the file unsaved: true only for the user's Yes. */
+  bool AgreesToCloseUnsaved();
+
+  /* Why the last save failed, in the engine's words. */
+  std::string saveFailure_;
   /* Whether the BUYER record's lock is held by this window. */
   bool locked_ = false;
   bool closing_ = false;

@@ -104,9 +104,12 @@ double LoanPayment(double principal, double annualRatePercent, int periodsPerYea
 /* ---- Paths and directories ---- */
 /* directory + "\" + name + "." + extension; a null part is skipped. */
 void BuildPath(LPSTR destination, LPCSTR directory, LPCSTR name, LPCSTR extension, size_t size);
-/* Offers to create a missing directory; false (after saying so) when it stays missing. */
+/* Offers to create a missing directory; false (after saying why) when it stays missing: a
+   file stands there, the user said No, or a level could not be made. */
 BOOL EnsureDirectory(LPCSTR path);
-/* Creates every missing level of a path. */
+/* True when files can be made in the directory; false after saying it cannot be written. */
+BOOL EnsureWritableDirectory(LPCSTR path);
+/* Creates every missing level of a path (Windows or host form). */
 BOOL MakeDirectoryPath(LPCSTR path);
 void ShowNoMemory();
 

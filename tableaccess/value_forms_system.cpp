@@ -4,6 +4,7 @@
 */
 #include "tableaccess/value_forms.h"
 
+#include "platform/kernel/last_error.h"
 #include "platform/kernel/local_time.h"
 #include "platform/kernel/paths.h"
 #include "platform/user/message_box.h"
@@ -11,15 +12,21 @@
 #include "tableaccess/system_boxes.h"
 
 #include <cstring>
-#include <new>
+#include <string>
 
 namespace {
 
 enum StringId : UINT {
+  kSystemErrorCaption = 1002,
   kMessageCaption = 1023,
   kAskCreateDirectory = 1047,
   kDirectoryRequired = 1048,
   kNoMemory = 1049,
+  kFileNotDirectory = 1171,
+  kDirectoryNotWritable = 1172,
+  kLevelIsAFile = 1173,
+  kLevelNotPermitted = 1174,
+  kLevelNotMade = 1175,
 };
 
 constexpr double kHundredthsPerDay = 8640000.0;
@@ -29,7 +36,53 @@ bool DirectoryExists(LPCSTR path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsAFile(LPCSTR path) {
+  DWORD attributes = GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool EnsureLevel(LPCSTR path) { return DirectoryExists(path) || CreateDirectory(path, nullptr); }
+
+/* Host paths reach the system with slashes, Windows paths with backslashes. */
+char* NextSeparator(char* from) {
+  while (*from && *from != '\\' && *from != '/') ++from;
+  return *from ? from : nullptr;
+}
+
+/* Makes every missing level of path (a writable copy); the first level, the drive ("C:\")
+   or the host's root, is never made. False with *failed set to the level that could not be
+   made. */
+bool MakeLevels(char* path, std::string* failed) {
+  char* level = NextSeparator(path);
+  while (level != nullptr && (level = NextSeparator(level + 1)) != nullptr) {
+    char separator = *level;
+    *level = '\0';
+    bool made = EnsureLevel(path);
+    if (!made) *failed = path;
+    *level = separator;
+    if (!made) return false;
+  }
+  if (EnsureLevel(path)) return true;
+  *failed = path;
+  return false;
+}
+
+/* A "System Error" box whose text names up to two paths. */
+void ShowPathError(UINT textId, LPCSTR path, LPCSTR level = "") {
+  char text[sizeof(ResourceString::text) + 2 * MAX_PATH];
+  BoundedText(text, sizeof text).Format(ResourceString(textId).text, path, level);
+  MessageBox(FocusOwner(), text, ResourceString(kSystemErrorCaption).text, MB_ICONSTOP | MB_OK);
+}
+
+/* Why a level could not be made: a file stands there, or the directory above it may not
+   be written (its permissions, or a read-only disk), or some other failure. */
+void ShowNotMade(LPCSTR path, const std::string& level) {
+  DWORD error = GetLastError();
+  UINT why = IsAFile(level.c_str())         ? kLevelIsAFile
+             : error == ERROR_ACCESS_DENIED ? kLevelNotPermitted
+                                            : kLevelNotMade;
+  ShowPathError(why, path, level.c_str());
+}
 
 double TimeKeyNow() {
   SYSTEMTIME now{};
@@ -67,33 +120,29 @@ void ShowNoMemory() { ShowSystemError(kNoMemory); }
 
 BOOL MakeDirectoryPath(LPCSTR path) {
   if (path == nullptr) return FALSE;
-  size_t length = std::strlen(path);
-  char* copy = new (std::nothrow) char[length + 1];
-  if (copy == nullptr) {
-    ShowNoMemory();
-    return FALSE;
-  }
-  std::memcpy(copy, path, length + 1);
-  /* Skip the drive ("C:\"): it is never created. */
-  char* level = std::strchr(copy, '\\');
-  bool ok = true;
-  while (ok && level != nullptr && (level = std::strchr(level + 1, '\\')) != nullptr) {
-    *level = '\0';
-    ok = EnsureLevel(copy);
-    *level = '\\';
-  }
-  ok = ok && EnsureLevel(copy);
-  delete[] copy;
-  return ok ? TRUE : FALSE;
+  std::string copy(path);
+  std::string failed;
+  return MakeLevels(copy.data(), &failed) ? TRUE : FALSE;
 }
 
 BOOL EnsureDirectory(LPCSTR path) {
-  if (path != nullptr) {
+  if (path != nullptr && IsAFile(path)) {
+    ShowPathError(kFileNotDirectory, path);
+  } else if (path != nullptr) {
     char question[sizeof(ResourceString::text) + MAX_PATH];
     BoundedText(question, sizeof question).Format(ResourceString(kAskCreateDirectory).text, path);
     int answer = MessageBox(FocusOwner(), question, ResourceString(kMessageCaption).text, MB_YESNO);
-    if (answer == IDYES && MakeDirectoryPath(path)) return TRUE;
+    std::string copy(path);
+    std::string failed;
+    if (answer == IDYES && MakeLevels(copy.data(), &failed)) return TRUE;
+    if (answer == IDYES) ShowNotMade(path, failed);
   }
   ShowSystemError(kDirectoryRequired);
+  return FALSE;
+}
+
+BOOL EnsureWritableDirectory(LPCSTR path) {
+  if (path != nullptr && IsDirectoryWritable(path)) return TRUE;
+  ShowPathError(kDirectoryNotWritable, path ? path : "");
   return FALSE;
 }

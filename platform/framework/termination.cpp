@@ -25,10 +25,20 @@ volatile sig_atomic_t gSignalled = 0;
 bool gClosePending = false;
 HWND (*gMainWindow)() = nullptr;
 
+/* The bit that stands for a signal in gSignalled. */
+int SignalBit(int signalNumber) {
+  switch (signalNumber) {
+    case SIGHUP: return 2;
+    case SIGINT: return 4;
+    default: return 1;
+  }
+}
+
 /* A logout sends SIGTERM and SIGHUP together: that is one request. Only the same signal
-   again, while the closing is under way, means something still wants the program gone. */
+   again, while the closing is under way, means something still wants the program gone
+   (Ctrl+C pressed twice in the terminal). */
 void OnTerminationSignal(int signalNumber) {
-  int bit = signalNumber == SIGHUP ? 2 : 1;
+  int bit = SignalBit(signalNumber);
   if (gSignalled & bit) {
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
@@ -71,9 +81,12 @@ void CatchTerminationSignals() {
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGTERM);  // the handler sees one signal at a time
   sigaddset(&action.sa_mask, SIGHUP);
+  sigaddset(&action.sa_mask, SIGINT);
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  // Ctrl+C in the terminal that started the program: a close that saves, like the others.
+  sigaction(SIGINT, &action, nullptr);
 }
 
 void WatchForTermination(HWND (*mainWindow)()) {

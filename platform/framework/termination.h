@@ -1,7 +1,7 @@
 /*
-** Ending the program from outside: SIGTERM, SIGHUP and the end of the desktop session close
-** the application's main window through the message queue, as File|Exit does, so every
-** window saves its work and the program ends cleanly. The same signal again while that
+** Ending the program from outside: SIGTERM, SIGHUP, SIGINT (Ctrl+C) and the end of the desktop
+** session close the application's main window through the message queue, as File|Exit does,
+** so every window saves its work and the program ends cleanly. The same signal again while that
 ** closing is under way ends the program at once; SIGTERM and SIGHUP together (a logout)
 ** are one request. Used by TApplication::Run only.
 */

@@ -376,6 +376,11 @@ BOOL DeleteFile(LPCSTR path) {
   return TRUE;
 }
 
+BOOL IsDirectoryWritable(LPCSTR path) {
+  const std::string host = HostPathFromWindowsPath(path);
+  return !host.empty() && IsDirectory(host) && access(host.c_str(), W_OK | X_OK) == 0;
+}
+
 DWORD GetFileAttributes(LPCSTR path) {
   const std::string host = HostPathFromWindowsPath(path);
   struct stat info {};

@@ -83,6 +83,9 @@ BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security);
 BOOL RemoveDirectory(LPCSTR path);
 /* Removes a file (not a directory). */
 BOOL DeleteFile(LPCSTR path);
+/* Whether this user may make files in the directory now: it exists, its permissions allow
+   it and its disk is not mounted read-only. */
+BOOL IsDirectoryWritable(LPCSTR path);
 /* FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_NORMAL or FILE_ATTRIBUTE_READONLY, or
    INVALID_FILE_ATTRIBUTES when nothing of that name exists. */
 DWORD GetFileAttributes(LPCSTR path);

@@ -36,6 +36,7 @@
 #include "tableaccess/value_forms.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,42 @@ class DdeServerAppTest : public ZarneAppTest {
     TypeText(text);
     PressKey(VK_TAB);
     PumpUntilIdle();
+  }
+
+  /* A raw conversation on the server's socket, past its opening: the descriptor, or -1. */
+  int ConnectRaw() {
+    std::string path;
+    for (const dde::ServiceSocket& socket : dde::ListServiceSockets())
+      if (socket.service == "Zarne" && socket.pid == getpid()) path = socket.path;
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+    dde::wire::Message hello;
+    hello.kind = dde::wire::Kind::Connect;
+    hello.hasService = hello.hasTopic = true;
+    hello.service = "Zarne";
+    hello.topic = "Current";
+    std::string bytes = dde::wire::Encode(hello);
+    if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size())) return -1;
+    if (!SpinUntil([&] { return DdeFrame()->ddeConversation != nullptr; })) return -1;
+    char reply[512];
+    while (recv(fd, reply, sizeof reply, MSG_DONTWAIT) > 0) {}  // the opening's answer
+    return fd;
+  }
+  static dde::wire::Message Transaction(uint32_t number, UINT type, const char* item,
+                                        std::string data = {}) {
+    dde::wire::Message message;
+    message.kind = dde::wire::Kind::Transaction;
+    message.transaction = number;
+    message.type = uint16_t(type);
+    message.format = CF_TEXT;
+    message.hasItem = true;
+    message.item = item;
+    message.hasData = !data.empty();
+    message.data = std::move(data);
+    return message;
   }
 
   std::string runtime_;
@@ -437,27 +474,75 @@ LRESULT CALLBACK RecordPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 int gAdvises = 0;
 void CountAdvise(TFrameWindow*, const char*) { ++gAdvises; }
 
-/* The poked field's script fails with a box: the client has its answer while that box is
-   still open, instead of waiting until someone closes it. */
-TEST_F(DdeServerAppTest, APokeIsAnsweredWhileItsScriptsErrorBoxIsOpen) {
+/* A poke and a request sent together on one conversation, the poked field's script failing
+   with a box: both are answered before that box shows, the request with what the script
+   stored, so a client never waits on a box nobody may be looking at. */
+TEST_F(DdeServerAppTest, APipelinedRequestIsAnsweredAfterThePokesWorkNotAfterItsBox) {
   std::filesystem::create_directories(ZarneDir());
   std::ofstream(ZarneDir() + "/A101.zbi") << "A102 = 7\nx = 1 / 0\n";
   Start();
   RespaWindow* view = OpenNew("P1");
   ASSERT_NE(view, nullptr);
-  QProcess client;
-  client.start(ZDDE_PROGRAM, {"poke", "Zarne", "Current", "A101", "5"});
-  bool answeredWhileOpen = false;
-  Boxes().OnShow([&](const MessageBoxRequest&) {
-    answeredWhileOpen = SpinUntil([&] { return client.state() == QProcess::NotRunning; }, 5000);
-  });
-  ASSERT_TRUE(SpinUntil(
-      [&] { return !Boxes().Shown().empty() && client.state() == QProcess::NotRunning; }));
+  int fd = ConnectRaw();
+  ASSERT_GE(fd, 0);
+  std::string frames = dde::wire::Encode(Transaction(1, XTYP_POKE, "A101", std::string("5", 2)));
+  dde::wire::EncodeTo(Transaction(2, XTYP_REQUEST, "A102"), &frames);
+  std::vector<dde::wire::Message> replies;
+  std::string received;
+  auto bothAnswered = [&] {
+    char bytes[4096];
+    for (ssize_t n; (n = recv(fd, bytes, sizeof bytes, MSG_DONTWAIT)) > 0;)
+      received.append(bytes, size_t(n));
+    for (dde::wire::Message reply;
+         dde::wire::TakeMessage(received, &reply) == dde::wire::Parse::Complete;)
+      if (reply.kind == dde::wire::Kind::TransactionReply) replies.push_back(reply);
+    return replies.size() >= 2;
+  };
+  bool answeredBeforeTheBox = false;
+  Boxes().OnShow([&](const MessageBoxRequest&) { answeredBeforeTheBox = bothAnswered(); });
+  auto sent = std::chrono::steady_clock::now();
+  ASSERT_EQ(send(fd, frames.data(), frames.size(), MSG_NOSIGNAL), ssize_t(frames.size()));
+  ASSERT_TRUE(SpinUntil(bothAnswered));
+  auto answered = std::chrono::steady_clock::now();
+  ASSERT_TRUE(SpinUntil([&] { return !Boxes().Shown().empty(); }));
   Boxes().OnShow(nullptr);
-  EXPECT_TRUE(answeredWhileOpen);
-  EXPECT_EQ(client.exitCode(), 0);  // acknowledged
+  close(fd);
+  RecordProperty(
+      "answered_ms",
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(answered - sent).count()));
+  EXPECT_TRUE(answeredBeforeTheBox);
+  EXPECT_EQ(Boxes().Shown().size(), 1u);  // the script's error, shown once
+  EXPECT_EQ(replies[0].transaction, 1u);
+  EXPECT_TRUE(replies[0].ok);  // acknowledged
+  EXPECT_EQ(replies[1].transaction, 2u);
+  EXPECT_EQ(replies[1].data, std::string("7.00", 5));  // the script ran up to its error
   EXPECT_DOUBLE_EQ(GetDouble(view, "A101"), 5);
-  EXPECT_DOUBLE_EQ(GetDouble(view, "A102"), 7);  // the script ran up to its error
+}
+
+/* A poke reaches only what the user can type: the file number and the totals the rules
+   compute are refused and left as they were, and a save writes no file under a poked
+   number. */
+TEST_F(DdeServerAppTest, PokesIntoTheFileNumberOrAComputedTotalAreRefused) {
+  Start();
+  RespaWindow* view = OpenNew("K1");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Poke("A101", "100"), 0);
+  for (const char* total : {"A120", "A303", "A1400B"}) EXPECT_EQ(Poke(total, "5"), 1) << total;
+  EXPECT_EQ(Request("A120"), "100.00");  // line 101 alone, by hand
+  EXPECT_EQ(Poke("FileNum", "K2"), 1);
+  EXPECT_EQ(GetText(view, "FileNum"), "K1");
+  EXPECT_EQ(Poke("B1NAME", "Still Typed"), 0);  // a field a user types goes on being poked
+  SetFocus(Frame()->HWindow);
+  PressKey('F', Qt::AltModifier);
+  PressKey('S');
+  PumpUntilIdle();
+  std::string output;
+  RunWhileServing(TABLE_READER, {QString::fromStdString(ZarneDir()), "BUYER", "K2", "1", "s"},
+                  &output);
+  EXPECT_EQ(output, "<none>\n");
+  RunWhileServing(TABLE_READER, {QString::fromStdString(ZarneDir()), "BUYER", "K1", "2", "s"},
+                  &output);
+  EXPECT_EQ(output, "Still Typed\n");
 }
 
 TEST_F(DdeServerAppTest, APokeRepaintsWithoutAdviseAndReachesTheTableAtSave) {

@@ -1,7 +1,8 @@
 /*
 ** Shutdown with two files open, one with a value still in its edit line: File|Exit by keys,
-** and in a second run SIGTERM, save both files, free both locks for other programs, and
-** close the tables once, even when asked again as a logout does.
+** and in other runs SIGTERM and Ctrl+C's SIGINT, save both files, free both locks for other
+** programs, and close the tables once, even when asked again as a logout does. On a full
+** disk nothing closes over the unsaved edits unless the user says so.
 */
 #include "zarne_app_fixture.h"
 
@@ -15,6 +16,7 @@
 #include "shell/zarne_mdi_client.h"
 #include "statement/one_controls.h"
 #include "statement/respa_window.h"
+#include "platform/engine/engine_test_hooks.h"
 #include "tableaccess/engine_session.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
@@ -95,13 +97,57 @@ TEST_F(ShutdownTest, FileExitByKeysSavesBothFilesAndFreesBothLocks) {
   ExpectEverythingSavedAndFreed();
 }
 
-TEST_F(ShutdownTest, SigtermSavesBothFilesAndFreesBothLocks) {
+TEST_F(ShutdownTest, SigtermAndSigintSaveBothFilesAndFreeBothLocks) {
   // What the program's loop sets up around start-up.
   CatchTerminationSignals();
   WatchForTermination([]() -> HWND { return TApplication::Current()->GetMainWindow()->HWindow; });
-  raise(SIGTERM);
+  raise(SIGINT);
   PumpUntilIdle();
   ExpectEverythingSavedAndFreed();
+}
+
+/* Exit on a full disk: the failed save is told, the close refused and every edit kept in its
+   window; once there is room again, Exit saves it all. */
+TEST_F(ShutdownTest, ExitOnAFullDiskKeepsEveryEditUntilThereIsRoom) {
+  EngineTestFillDisk("BUYER", 0);
+  Boxes().Clear();
+  EXPECT_FALSE(CloseApp());  // the question's default button is No
+  PumpUntilIdle();
+  EXPECT_FALSE(quitSeen_);
+  ASSERT_TRUE(FrameShown());
+  std::vector<std::string> texts = BoxTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(),
+            "File [X2] could not be saved: database or disk is full.  Your changes are still in "
+            "this window.  Close it without saving them?");
+  EXPECT_TRUE(Boxes().Shown().back().type & MB_DEFBUTTON2);
+  for (const char* number : {"X1", "X2"})
+    EXPECT_NE(FindFileWindow(Client(), number), nullptr) << number;
+  auto* front = dynamic_cast<RespaWindow*>(FindFileWindow(Client(), "X2")->GetClientWindow());
+  char typed[64] = "";
+  front->records[0]->GetString(2, typed, sizeof typed);
+  EXPECT_STREQ(typed, "Typed Before Exit");
+  EngineTestFillDisk(nullptr, 0);
+  ASSERT_TRUE(CloseApp());
+  PumpUntilIdle();
+  ExpectEverythingSavedAndFreed();
+}
+
+/* The user's Yes is the one way to close over a failed save: the front window's typed edit
+   is gone, the other file saved. */
+TEST_F(ShutdownTest, ClosingWithoutSavingTakesTheUsersYes) {
+  EngineTestFillDisk("BUYER", 0);
+  Boxes().OnShow([this](const MessageBoxRequest& box) {
+    if (box.type & MB_YESNO) {
+      EngineTestFillDisk(nullptr, 0);  // room again for the second window's save
+      Boxes().QueueAnswer(IDYES);
+    }
+  });
+  ASSERT_TRUE(CloseApp());
+  PumpUntilIdle();
+  EXPECT_TRUE(quitSeen_);
+  EXPECT_EQ(Stored("X2", 2), "");  // made blank when the file was opened
+  EXPECT_EQ(Stored("X1", 12), "Second Buyer");
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,15 +92,75 @@ TEST_F(StartupFailureTest, RefusingTheDirectoryEndsWithoutCreatingIt) {
   EXPECT_FALSE(fs::exists(Root() + "/drive_c/ZARNE/BUYER.DB"));
 }
 
-TEST_F(StartupFailureTest, ADatabaseDirectoryNamingAFileLeavesTheFileAlone) {
+TEST_F(StartupFailureTest, ADatabaseDirectoryNamingAFileSaysSoAndLeavesTheFileAlone) {
   WriteIni("[System]\r\nDirDatabase=C:\\OFFICE.TXT\r\n");
   WriteHostFile(Root() + "/drive_c/OFFICE.TXT", "minutes of the meeting\n");
   StartApp();
-  ASSERT_EQ(BoxTexts(), (std::vector<std::string>{
-                            "Directory C:\\OFFICE.TXT does not exist.  Do you want to create it?",
-                            "This directory is required."}));
+  ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"C:\\OFFICE.TXT is a file, not a directory.",
+                                                  "This directory is required."}));
+  ExpectStopBox(0, "C:\\OFFICE.TXT is a file, not a directory.");
   ExpectEndedUnshown();
   EXPECT_EQ(ReadHostFile(Root() + "/drive_c/OFFICE.TXT"), "minutes of the meeting\n");
+}
+
+/* A host path in the settings, three levels missing, answered Yes: every level is made and
+   the tables are made in the last one. A level a file stands in is named as the reason. */
+TEST_F(StartupFailureTest, AMissingNestedHostPathIsMadeEveryLevelOrTheLevelInTheWayIsNamed) {
+  const std::string host = Root() + "/office/shared/zarne";
+  WriteIni("[System]\r\nDirDatabase=" + host + "\r\n");
+  StartApp();
+  EXPECT_EQ(Boxes().Shown()[0].text,
+            "Directory " + host + " does not exist.  Do you want to create it?");
+  ASSERT_TRUE(app_->StartedUp());
+  EXPECT_TRUE(fs::exists(host + "/BUYER.DB"));
+  CloseApp();
+  app_.reset();
+
+  Boxes().Clear();
+  quitSeen_ = false;
+  const std::string blocked = Root() + "/blocked/inner/zarne";
+  WriteHostFile(Root() + "/blocked", "not a directory\n");
+  WriteIni("[System]\r\nDirDatabase=" + blocked + "\r\n");
+  StartApp();
+  ASSERT_EQ(BoxTexts(),
+            (std::vector<std::string>{
+                "Directory " + blocked + " does not exist.  Do you want to create it?",
+                "Directory " + blocked + " could not be created: " + Root() + "/blocked is a file.",
+                "This directory is required."}));
+  ExpectStopBox(1, BoxTexts()[1].c_str());
+  ExpectEndedUnshown();
+}
+
+/* A directory on a disk mounted read-only exists: it is said to be unwritable, not missing.
+   Needs a mount of its own (in a mount namespace of this test's process). */
+TEST_F(StartupFailureTest, ADatabaseDirectoryThatCannotBeWrittenIsSaidSo) {
+  const std::string readOnly = Root() + "/readonly";
+  fs::create_directories(readOnly);
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+    GTEST_SKIP() << "no mount of its own here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{readOnly};
+  WriteIni("[System]\r\nDirDatabase=" + readOnly + "\r\n");
+  StartApp();
+  ASSERT_EQ(BoxTexts(), std::vector<std::string>{"Directory " + readOnly +
+                                                 " cannot be written: it is read-only, or you "
+                                                 "may not write there."});
+  ExpectStopBox(0, BoxTexts()[0].c_str());
+  ExpectEndedUnshown();
+}
+
+/* A table's file name taken by a directory is said plainly, before any try to make it. */
+TEST_F(StartupFailureTest, ATableFileThatIsADirectoryIsNamedAsOne) {
+  fs::create_directories(ZarneDir() + "/SELLER.DB");
+  StartApp();
+  ASSERT_EQ(BoxTexts(),
+            std::vector<std::string>{"C:\\ZARNE\\SELLER.DB is a directory, not a table file."});
+  ExpectStopBox(0, BoxTexts()[0].c_str());
+  ExpectEndedUnshown();
 }
 
 TEST_F(StartupFailureTest, ADamagedTableEndsStartUpAndIsLeftAsItWas) {

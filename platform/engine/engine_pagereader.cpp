@@ -9,6 +9,7 @@
 #include "platform/engine/engine_pagecheck.h"
 #include "platform/engine/rowid_set.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -47,12 +48,17 @@ class PageFile {
     return reinterpret_cast<const unsigned char*>(bytes.data()) +
            size_t(number - 1) * geometry.pageSize;
   }
-  /* The page is there whole and, in a checked file, holds its check value. */
-  bool Trusted(uint32_t number) const {
+  /* The page is there whole and holds its check value: exactly what this program wrote. A
+     page that does not may be damaged, or written by another program: it is read by its
+     shape. */
+  bool Holds(uint32_t number) const {
     const unsigned char* page = Page(number);
-    return page && (!geometry.checked || PageCheckHolds(page, geometry.pageSize, number));
+    return page && geometry.checked && PageCheckHolds(page, geometry.pageSize, number);
   }
-  bool Parse(uint32_t number, BtreePage* out) const {
+  /* The page's kind and cells. A cell pointer off the page fails a strict parse; a
+     lenient one keeps it as 0 (no cell lies there), so that one damaged pointer costs only
+     its cell. */
+  bool Parse(uint32_t number, BtreePage* out, bool lenient = false) const {
     const unsigned char* page = Page(number);
     if (!page) return false;
     const int header = number == 1 ? 100 : 0;
@@ -67,7 +73,10 @@ class PageFile {
     out->cells.clear();
     for (int i = 0; i < count; ++i) {
       int offset = int(PageBig16(page + header + headerSize + 2 * i));
-      if (offset < arrayEnd || offset >= usable) return false;
+      if (offset < arrayEnd || offset >= usable) {
+        if (!lenient) return false;
+        offset = 0;
+      }
       out->cells.push_back(offset);
     }
     out->rightChild = leaf ? 0 : PageBig32(page + header + 8);
@@ -79,35 +88,19 @@ bool IsPowerOfTwoPageSize(uint32_t size) {
   return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
 }
 
-void GeometryFromPages(PageFile& file);
+/* Up to kSampledPages of pages 2.., spread over the file: enough to tell a geometry. */
+constexpr uint32_t kSampledPages = 256;
 
-/* Whether pages hold check values under some page size: then a header saying they hold
-   none was damaged (one changed byte would otherwise turn every check off and misplace
-   every cell). The file's geometry is left as it was. */
-bool PagesHoldChecks(PageFile& file) {
-  const Geometry claimed = file.geometry;
-  GeometryFromPages(file);
-  const bool checked = file.geometry.checked;
-  file.geometry = claimed;
-  return checked;
+std::vector<uint32_t> SampledPages(const PageFile& file) {
+  std::vector<uint32_t> pages;
+  const uint32_t count = file.FullPages() > 1 ? file.FullPages() - 1 : 0;
+  const uint32_t step = count > kSampledPages ? count / kSampledPages : 1;
+  for (uint32_t n = 2; n <= file.FullPages(); n += step) pages.push_back(n);
+  return pages;
 }
 
-/* The geometry the header gives, when page 1 can be trusted. */
-bool GeometryFromHeader(PageFile& file) {
-  const std::string& b = file.bytes;
-  if (b.size() < 512 || std::memcmp(b.data(), "SQLite format 3", 16) != 0) return false;
-  const unsigned char* h = reinterpret_cast<const unsigned char*>(b.data());
-  uint32_t size = PageBig16(h + 16);
-  if (size == 1) size = 65536;
-  if (!IsPowerOfTwoPageSize(size) || h[20] >= 64) return false;
-  file.geometry = Geometry{int(size), h[20], h[20] == kPageCheckBytes, false};
-  if (!file.geometry.checked && PagesHoldChecks(file)) return false;
-  file.geometry.headerTrusted = file.Page(1) && file.Trusted(1);
-  return file.geometry.headerTrusted;
-}
-
-/* With the header lost: the page size under which most pages hold their check values,
-   or, in a file without them, under which most pages read as tree pages. */
+/* With the header lost: the page size under which most of the sampled pages hold their
+   check values, or, in a file without them, under which most read as tree pages. */
 void GeometryFromPages(PageFile& file) {
   Geometry best;
   uint32_t bestCount = 0;
@@ -116,8 +109,8 @@ void GeometryFromPages(PageFile& file) {
       file.geometry = Geometry{int(size), checked ? kPageCheckBytes : 0, checked, false};
       uint32_t count = 0;
       BtreePage page;
-      for (uint32_t n = 2; n <= file.FullPages(); ++n) {
-        if (checked ? PageCheckHolds(file.Page(n), int(size), n) : file.Parse(n, &page)) ++count;
+      for (uint32_t n : SampledPages(file)) {
+        if (checked ? file.Holds(n) : file.Parse(n, &page)) ++count;
       }
       if (count > bestCount) {
         bestCount = count;
@@ -129,6 +122,34 @@ void GeometryFromPages(PageFile& file) {
   file.geometry = best;
 }
 
+/* True when some sampled page holds its check value under the file's geometry. */
+bool SomePageHolds(const PageFile& file) {
+  for (uint32_t n : SampledPages(file)) {
+    if (file.Holds(n)) return true;
+  }
+  return false;
+}
+
+/* The geometry the header gives, when it reads as a header whose page size the pages
+   bear out: a header saying the pages hold no check values, or giving another page size,
+   while pages hold them under a size of their own was damaged (one changed byte would
+   otherwise misplace every cell). */
+bool GeometryFromHeader(PageFile& file) {
+  const std::string& b = file.bytes;
+  if (b.size() < 512 || std::memcmp(b.data(), "SQLite format 3", 16) != 0) return false;
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(b.data());
+  uint32_t size = PageBig16(h + 16);
+  if (size == 1) size = 65536;
+  if (!IsPowerOfTwoPageSize(size) || h[20] >= 64) return false;
+  const Geometry claimed{int(size), h[20], h[20] == kPageCheckBytes, true};
+  file.geometry = claimed;
+  if (file.Holds(1) || (claimed.checked && SomePageHolds(file))) return true;
+  GeometryFromPages(file);
+  if (file.geometry.checked) return false;  // pages hold checks under another geometry
+  file.geometry = claimed;
+  return true;
+}
+
 /* The payload of the cell at offset of page (type leafType), overflow pages followed and
    noted in owners; false when any part of it is lost. */
 bool CellPayload(const PageFile& file, const unsigned char* page, int offset, int type,
@@ -138,7 +159,7 @@ bool CellPayload(const PageFile& file, const unsigned char* page, int offset, in
   const unsigned char* end = page + usable;
   if (type == kIndexInterior) p += 4;
   uint64_t size = 0, key = 0;
-  if (!PageVarint(p, end, &size)) return false;
+  if (p >= end || !PageVarint(p, end, &size)) return false;
   if (type == kTableLeaf && !PageVarint(p, end, &key)) return false;
   *rowid = static_cast<long long>(key);
   bool table = type == kTableLeaf;
@@ -153,13 +174,20 @@ bool CellPayload(const PageFile& file, const unsigned char* page, int offset, in
   payload->assign(reinterpret_cast<const char*>(p), size_t(local));
   if (local == size) return true;
   uint32_t next = PageBig32(p + local);
+  std::vector<uint32_t> taken;
   while (payload->size() < size) {
-    if (!file.Trusted(next) || (owners && (*owners)[next] != kNobody)) return false;
-    if (owners) (*owners)[next] = owner;
     const unsigned char* overflow = file.Page(next);
+    if (!overflow || (owners && (*owners)[next] != kNobody) ||
+        std::find(taken.begin(), taken.end(), next) != taken.end()) {
+      return false;
+    }
+    taken.push_back(next);
     size_t take = std::min<size_t>(size_t(size) - payload->size(), size_t(usable - 4));
     payload->append(reinterpret_cast<const char*>(overflow + 4), take);
     next = PageBig32(overflow);
+  }
+  if (owners) {
+    for (uint32_t number : taken) (*owners)[number] = owner;
   }
   return true;
 }
@@ -227,47 +255,73 @@ class Reader {
 
   void Run() {
     uint32_t recordsRoot = 0, primaryRoot = 0;
-    std::vector<uint32_t> otherRoots;
-    if (file_.geometry.headerTrusted) {
-      ReadSchema(&recordsRoot, &primaryRoot, &otherRoots);
-      MarkFreelist();
-    }
-    for (uint32_t root : otherRoots) Mark(root, 0);
+    std::vector<std::pair<uint32_t, bool>> otherRoots;  // root, and whether of an index
+    // The schema is read by its shape even when the file header before it is lost.
+    ReadSchema(&recordsRoot, &primaryRoot, &otherRoots);
+    if (file_.geometry.headerTrusted) MarkFreelist();
+    for (const auto& [root, index] : otherRoots) Mark(root, 0, index);
+    indexNamed_ = primaryRoot != 0;
     if (primaryRoot) {
       long long entries = 0;
       reading_->indexEntries = CountIndex(primaryRoot, 0, &entries) ? entries : -1;
     }
     reading_->structureFound = recordsRoot != 0;
     if (recordsRoot) WalkRecords(recordsRoot, 0);
-    if (reading_->Damaged()) ScanLostLeaves();
+    if (reading_->Damaged() || reading_->treeChanged) ScanLostLeaves();
+  }
+
+  bool SchemaIntact() const { return schemaIntact_; }
+  /* The primary index is named but could not be counted, or a page of another tree (an
+     index, a table of the descriptors) does not read as one. */
+  bool OtherTreesDamaged() const {
+    return otherTreeDamaged_ || (indexNamed_ && reading_->indexEntries < 0);
   }
 
  private:
   /* The schema rows on page 1: the record tree's root, the primary index's root and every
-       other tree's root. */
-  void ReadSchema(uint32_t* recordsRoot, uint32_t* primaryRoot, std::vector<uint32_t>* others) {
+       other tree's root. A row is taken only when it has a schema row's shape. */
+  void ReadSchema(uint32_t* recordsRoot, uint32_t* primaryRoot,
+                  std::vector<std::pair<uint32_t, bool>>* others) {
     schemaIntact_ = true;
     WalkTable(1, 0, kOtherTree, [&](long long, const std::vector<PageValue>& v) {
-      if (v.size() < 4 || v[3].kind != 1 || v[1].kind != 3) return;
+      if (v.size() != 5 || v[0].kind != 3 || v[1].kind != 3 || v[3].kind != 1 || v[3].integer < 0 ||
+          v[3].integer > file_.FullPages()) {
+        schemaIntact_ = false;
+        return;
+      }
       uint32_t root = uint32_t(v[3].integer);
+      const bool index = v[0].bytes == "index";
       if (v[1].bytes == "records" && v[0].bytes == "table") *recordsRoot = root;
-      else if (v[1].bytes == "ix0") *primaryRoot = root, others->push_back(root);
-      else if (root) others->push_back(root);
+      else if (v[1].bytes == "ix0" && index) *primaryRoot = root, others->emplace_back(root, true);
+      else if (root) others->emplace_back(root, index);
     });
-    if (!schemaIntact_) *recordsRoot = 0;  // a lost schema page may have named another root
+    // A root that is no page of a table tree was not named by the schema as written.
+    BtreePage page;
+    if (*recordsRoot && (!file_.Parse(*recordsRoot, &page) ||
+                         (page.type != kTableLeaf && page.type != kTableInterior))) {
+      *recordsRoot = 0;
+      schemaIntact_ = false;
+    }
   }
 
+  /* The free pages the header lists, as far as their list reads sound. */
   void MarkFreelist() {
     const unsigned char* header = file_.Page(1);
+    if (!header) return;
     uint32_t trunk = PageBig32(header + 32);
+    const uint32_t perTrunk = uint32_t(file_.Usable() - 8) / 4;
     for (int guard = 0; trunk && guard < 1000000; ++guard) {
-      if (!file_.Trusted(trunk) || owners_[trunk] != kNobody) return;
-      owners_[trunk] = kFree;
+      if (!file_.Page(trunk) || owners_[trunk] != kNobody) return;
       const unsigned char* page = file_.Page(trunk);
       uint32_t count = PageBig32(page + 4);
-      for (uint32_t i = 0; i < count && 8 + 4 * i + 4 <= uint32_t(file_.Usable()); ++i) {
+      if (count > perTrunk) return;
+      for (uint32_t i = 0; i < count; ++i) {
+        if (!file_.Page(PageBig32(page + 8 + 4 * i))) return;  // not a list: damage
+      }
+      owners_[trunk] = kFree;
+      for (uint32_t i = 0; i < count; ++i) {
         uint32_t leaf = PageBig32(page + 8 + 4 * i);
-        if (file_.Page(leaf) && owners_[leaf] == kNobody) owners_[leaf] = kFree;
+        if (owners_[leaf] == kNobody) owners_[leaf] = kFree;
       }
       trunk = PageBig32(page);
     }
@@ -277,7 +331,7 @@ class Reader {
   template <typename Each>
   void WalkTable(uint32_t number, int depth, Owner owner, Each each) {
     BtreePage page;
-    if (depth > kMaxDepth || !file_.Trusted(number) || owners_[number] != kNobody ||
+    if (depth > kMaxDepth || !file_.Page(number) || owners_[number] != kNobody ||
         !file_.Parse(number, &page)) {
       schemaIntact_ = false;
       return;
@@ -306,27 +360,49 @@ class Reader {
     }
   }
 
-  /* Marks the pages of another tree, so that none of them is taken for a lost leaf. */
-  void Mark(uint32_t number, int depth) {
+  /* Marks the pages of another tree (an index, or a table of the descriptors), so that none
+     of them is taken for a lost leaf. A page of the other kind is not marked: a pointer of
+     a damaged page leading into the records would hide the leaves there. */
+  void Mark(uint32_t number, int depth, bool index) {
     BtreePage page;
-    if (depth > kMaxDepth || !file_.Page(number) || owners_[number] != kNobody) return;
+    if (depth > kMaxDepth || !file_.Page(number) || owners_[number] != kNobody) {
+      otherTreeDamaged_ = otherTreeDamaged_ || !file_.Page(number);
+      return;
+    }
+    const bool parsed = file_.Parse(number, &page);
+    const bool indexPage = page.type == kIndexInterior || page.type == kIndexLeaf;
+    if (!parsed || indexPage != index) {
+      otherTreeDamaged_ = true;
+      return;
+    }
     owners_[number] = kOtherTree;
-    if (!file_.Trusted(number) || !file_.Parse(number, &page)) return;
     const unsigned char* bytes = file_.Page(number);
     if (page.type == kTableInterior || page.type == kIndexInterior) {
-      for (int cell : page.cells) Mark(PageBig32(bytes + cell), depth + 1);
-      Mark(page.rightChild, depth + 1);
+      for (int cell : page.cells) Mark(PageBig32(bytes + cell), depth + 1, index);
+      Mark(page.rightChild, depth + 1, index);
     }
   }
 
-  /* Counts the entries of an index tree already marked; false when any page is lost. */
+  /* Counts the entries of an index tree already marked; false when any page or entry of
+     it does not read as one of an index (each entry a key and the row id it leads to). */
   bool CountIndex(uint32_t number, int depth, long long* entries) {
     BtreePage page;
-    if (depth > kMaxDepth || !file_.Trusted(number) || !file_.Parse(number, &page)) return false;
+    if (depth > kMaxDepth || !file_.Parse(number, &page)) return false;
+    if (page.type != kIndexLeaf && page.type != kIndexInterior) return false;
+    const unsigned char* bytes = file_.Page(number);
+    if (!file_.Holds(number)) {
+      std::string payload;
+      std::vector<PageValue> values;
+      long long unused = 0;
+      for (int cell : page.cells) {
+        if (!CellPayload(file_, bytes, cell, page.type, &payload, &unused, nullptr, kNobody) ||
+            !DecodeRecord(payload, &values) || values.size() < 2 || values.back().kind != 1) {
+          return false;
+        }
+      }
+    }
     *entries += static_cast<long long>(page.cells.size());
     if (page.type == kIndexLeaf) return true;
-    if (page.type != kIndexInterior) return false;
-    const unsigned char* bytes = file_.Page(number);
     for (int cell : page.cells) {
       if (!CountIndex(PageBig32(bytes + cell), depth + 1, entries)) return false;
     }
@@ -336,49 +412,68 @@ class Reader {
   void WalkRecords(uint32_t number, int depth) {
     BtreePage page;
     if (depth > kMaxDepth || !file_.Page(number) || owners_[number] != kNobody ||
-        !file_.Trusted(number) || !file_.Parse(number, &page)) {
+        !file_.Parse(number, &page, true) ||
+        (page.type != kTableInterior && page.type != kTableLeaf)) {
       if (file_.Page(number) && owners_[number] == kNobody) owners_[number] = kRecords;
       ++reading_->damagedPages;
+      ++reading_->pagesUnread;
       return;
     }
     owners_[number] = kRecords;
+    const bool holds = file_.Holds(number);
+    if (!holds && file_.geometry.checked) ++reading_->changedPages;
     const unsigned char* bytes = file_.Page(number);
     if (page.type == kTableInterior) {
-      for (int cell : page.cells) WalkRecords(PageBig32(bytes + cell), depth + 1);
+      // A changed page may lead to fewer pages than it did: the scan for lost leaves
+      // finds those it no longer leads to.
+      if (!holds) reading_->treeChanged = true;
+      for (int cell : page.cells) {
+        if (cell != 0) WalkRecords(PageBig32(bytes + cell), depth + 1);
+      }
       WalkRecords(page.rightChild, depth + 1);
       return;
     }
-    if (page.type != kTableLeaf) {
-      ++reading_->damagedPages;
-      return;
-    }
-    TakeLeaf(number, page, false);
+    TakeLeaf(number, page, false, holds);
   }
 
-  /* The rows of a leaf page; a lost leaf is taken only when every cell is a row of the
-       table's shape (a leaf of another table is not). */
-  void TakeLeaf(uint32_t number, const BtreePage& page, bool lostLeaf) {
+  /* The rows of a leaf page: every cell that decodes to a row of the table's shape. A page
+       that holds its check value holds rows as written; in any other every cell is judged
+       by itself, and those that do not decode are counted lost. A lost leaf (one no tree
+       reaches) is taken only when some cell is a row of the table's shape: a leaf of
+       another table is not. */
+  void TakeLeaf(uint32_t number, const BtreePage& page, bool lostLeaf, bool holds) {
     const unsigned char* bytes = file_.Page(number);
     std::vector<PageRow> rows;
     rows.reserve(page.cells.size());
-    bool whole = true;
+    long long failed = 0;
     std::string payload;  // one buffer for the page's cells
     for (int cell : page.cells) {
       PageRow row;
       row.values.reserve(size_t(columns_));
-      if (!CellPayload(file_, bytes, cell, page.type, &payload, &row.rowid,
+      if (cell == 0 ||
+          !CellPayload(file_, bytes, cell, page.type, &payload, &row.rowid,
                        lostLeaf ? nullptr : &owners_, kRecords) ||
           !DecodeRecord(payload, &row.values) || int(row.values.size()) > columns_ ||
-          (lostLeaf && int(row.values.size()) != columns_)) {
-        whole = false;
+          ((lostLeaf || !holds) && int(row.values.size()) != columns_)) {
+        ++failed;
         continue;
       }
       rows.push_back(std::move(row));
     }
-    if (lostLeaf && !whole) return;
-    if (!whole) ++reading_->damagedPages;  // a file without check values, garbled in part
+    if (lostLeaf && rows.empty()) return;
+    if (lostLeaf) ++reading_->lostLeaves;
+    if (failed > 0) {
+      ++reading_->damagedPages;
+      reading_->cellsLost += failed;
+    }
     for (PageRow& row : rows) {
-      if (stopped_ || !seen_.insert(row.rowid)) continue;
+      if (stopped_) break;
+      if (!seen_.insert(row.rowid)) {
+        // In the tree a row id is never repeated but by damage to the cell; a lost leaf
+        // may be an earlier copy of a page the tree still leads to.
+        if (!lostLeaf) ++reading_->cellsLost;
+        continue;
+      }
       ++reading_->recordsRead;
       if (!take_(row)) stopped_ = true;
     }
@@ -387,13 +482,13 @@ class Reader {
   void ScanLostLeaves() {
     BtreePage page;
     for (uint32_t n = 2; n <= file_.FullPages() && !stopped_; ++n) {
-      if (owners_[n] != kNobody || !file_.Trusted(n) || !file_.Parse(n, &page) ||
-          page.type != kTableLeaf || page.cells.empty()) {
+      if (owners_[n] != kNobody || !file_.Parse(n, &page, true) || page.type != kTableLeaf ||
+          page.cells.empty()) {
         continue;
       }
-      // In a file without check values a leaf of the schema or the descriptors could
-      // look like one of the records only by its shape; those have too few columns.
-      TakeLeaf(n, page, true);
+      // A leaf of the schema or the descriptors could look like one of the records only
+      // by its shape; those have other columns.
+      TakeLeaf(n, page, true, file_.Holds(n));
     }
   }
 
@@ -404,6 +499,8 @@ class Reader {
   std::vector<char> owners_;
   RowidSet seen_;  // a node per row cost more than the row's decoding
   bool schemaIntact_ = true;
+  bool indexNamed_ = false;
+  bool otherTreeDamaged_ = false;
   bool stopped_ = false;
 };
 
@@ -444,13 +541,14 @@ bool ReadRecordPages(const std::string& path, int columns,
   if (!GeometryFromHeader(file)) GeometryFromPages(file);
   if (file.geometry.pageSize == 0) return true;
   reading->checked = file.geometry.checked;
-  Reader(file, columns, take, reading).Run();
-  // Damage where no record lies still makes the file a damaged original.
-  reading->otherDamage =
-      !file.geometry.headerTrusted || file.bytes.size() % size_t(file.geometry.pageSize) != 0;
-  for (uint32_t n = 2; n <= file.FullPages() && !reading->otherDamage; ++n) {
-    reading->otherDamage = !file.Trusted(n);
-  }
+  Reader reader(file, columns, take, reading);
+  reader.Run();
+  // Damage where no record lies still makes the file a damaged original: a header or
+  // schema that does not read, a file cut inside a page or shorter than its header says,
+  // an index that does not count.
+  reading->otherDamage = !file.geometry.headerTrusted || !reader.SchemaIntact() ||
+                         file.bytes.size() % size_t(file.geometry.pageSize) != 0 ||
+                         reader.OtherTreesDamaged();
   if (file.geometry.headerTrusted) {
     const unsigned char* header = file.Page(1);
     reading->otherDamage = reading->otherDamage || PageBig32(header + 28) > file.FullPages();
@@ -464,8 +562,8 @@ bool PagesIntact(const std::string& path) {
   if (!ReadFile(path, &file.bytes, &problem) || !GeometryFromHeader(file)) return false;
   if (!file.geometry.checked) return true;
   if (file.bytes.size() % size_t(file.geometry.pageSize) != 0) return false;
-  for (uint32_t n = 2; n <= file.FullPages(); ++n) {
-    if (!file.Trusted(n)) return false;
+  for (uint32_t n = 1; n <= file.FullPages(); ++n) {
+    if (!file.Holds(n)) return false;
   }
   return true;
 }

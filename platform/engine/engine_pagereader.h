@@ -1,10 +1,11 @@
 /*
 ** Reading the records of a table file straight from its pages, without SQLite, for the
-** salvage of a damaged file. The record tree is walked from its root; a page that does not
-** hold what was written (its check value fails, or it is cut short or not a page of the
-** kind expected) costs only the records stored on it. When the tree above the leaves is
-** lost (the header page, the schema or an inner page of the records), every leaf page of
-** the file that belongs to no other tree is read as well, so an intact leaf is never lost.
+** salvage of a damaged file. The record tree is walked from its root. A page whose check
+** value holds is exactly what was written; any other page (damaged, or written by another
+** SQLite program) is read by its shape, each cell judged by itself, so damage costs only
+** the cells it touched. When the tree above the leaves is lost or changed (the header page,
+** the schema or an inner page of the records), every leaf page of the file that belongs to
+** no other tree is read as well, so an intact leaf is never lost.
 */
 #ifndef ZARNE_PLATFORM_ENGINE_ENGINE_PAGEREADER_H
 #define ZARNE_PLATFORM_ENGINE_ENGINE_PAGEREADER_H
@@ -32,9 +33,14 @@ struct PageRow {
 /* What a reading of the file found. */
 struct PageReading {
   bool fileRead = false;        // the file could be read at all
-  bool structureFound = false;  // header and schema read, the record tree's root known
+  bool structureFound = false;  // the schema read, the record tree's root known
   bool checked = false;         // the pages carry check values
-  long long damagedPages = 0;   // pages of the records (or of the tree above) not trusted
+  long long damagedPages = 0;   // pages of the records that did not read whole
+  long long changedPages = 0;   // pages of the records read by their shape: check failed
+  long long pagesUnread = 0;    // of them, pages not there or not pages of the records
+  long long cellsLost = 0;      // cells of the records that did not decode (or repeat a row)
+  bool treeChanged = false;     // an inner page of the records was read by its shape
+  long long lostLeaves = 0;     // leaves no tree led to, read all the same
   long long recordsRead = 0;    // rows handed on
   long long indexEntries = -1;  // records the primary index holds, when it reads whole
   bool otherDamage = false;     // a page of no record (an index, the header) is damaged
@@ -50,7 +56,7 @@ bool ReadRecordPages(const std::string& path, int columns,
                      std::string* problem);
 
 /* True when the file at path is whole and each of its pages holds its check value (a file
-   without check values counts as intact: only SQLite can judge it). */
+   without room for check values counts as intact: only SQLite can judge it). */
 bool PagesIntact(const std::string& path);
 
 }  // namespace zarne::engine

@@ -446,8 +446,15 @@ EngineRestructureCounts CountsOf(const Salvage& salvage, DWORD setAside) {
   counts.damaged = reading.Damaged() || reading.otherDamage || salvage.blankRows > 0;
   counts.madeEmpty = counts.damaged && reading.recordsRead == 0;
   long long read = reading.recordsRead - salvage.blankRows;
-  counts.lostCounted = reading.indexEntries >= 0;
-  counts.lost = counts.lostCounted ? DWORD(std::max(0LL, reading.indexEntries - read)) : 0;
+  if (reading.indexEntries >= 0) {
+    // The primary index holds an entry for every record there was.
+    counts.lostCounted = TRUE;
+    counts.lost = DWORD(std::max(0LL, reading.indexEntries - read));
+  } else if (reading.structureFound && reading.pagesUnread == 0 && !reading.treeChanged) {
+    // Without it: every page of the records was read, each cell that did not decode counted.
+    counts.lostCounted = TRUE;
+    counts.lost = DWORD(reading.cellsLost);
+  }
   return counts;
 }
 

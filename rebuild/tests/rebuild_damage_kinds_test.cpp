@@ -3,7 +3,8 @@
 ** inside a leaf of records, a garbage index page, a zeroed leaf, the file header, the root
 ** page of the records, cuts at and inside a page, an empty file), and on a full disk, a
 ** read-only table file and a read-only directory. Each box is compared whole with a text
-** made from the counts the test works out from the intact file's page map.
+** made from the records another program finds in the rebuilt table, which must hold every
+** record whose cell the damage left whole.
 */
 #include "rebuild/tests/rebuild_test_support.h"
 
@@ -39,50 +40,54 @@ class RebuildDamageKindsTest : public RebuildTest {
         "INSERT INTO records SELECT printf('F%06d', i / 10), 'C', i % 10 + 0.0, 5000.0 + i, NULL, NULL, "
         "730000 + i % 365, 'A payee', printf('AMK%06d', i), i + 0.25 FROM n; COMMIT;");
     pristine_ = FileBytes(DataFile("ACCOUNT.DB"));
-    for (const PageInfo& page : PagesOf(DataFile("ACCOUNT.DB"), &pageSize_)) {
-      if (page.tree == "records" && page.kind == "leaf") {
-        onLeaf_[page.number] =
-            MarkersIn(pristine_.substr(size_t(page.number - 1) * pageSize_, pageSize_), "AMK", 9)
-                .size();
-      }
+    std::vector<PageInfo> pages = PagesOf(DataFile("ACCOUNT.DB"), &pageSize_);
+    cells_ = RecordCellsOf(pristine_, pageSize_, pages, "AMK", 9);
+    for (const PageInfo& page : pages) {
+      if (page.tree == "records" && page.kind == "leaf") leaves_.push_back(page.number);
       if (page.tree == "records" && page.kind == "internal" && !root_) root_ = page.number;
       if (page.tree == "ix0") primaryPages_.insert(page.number);
       if (page.tree == "ix1" && !secondaryPage_) secondaryPage_ = page.number;
     }
   }
-  /* Records on leaves whose bytes damaged no longer holds whole. */
-  size_t LostIn(const std::string& damaged) const {
-    size_t lost = 0;
-    for (const auto& [page, count] : onLeaf_) {
-      if (Changed(damaged, page)) lost += count;
-    }
-    return lost;
+  /* Records whose cells damaged no longer holds whole. */
+  size_t NotWhole(const std::string& damaged) const {
+    size_t count = 0;
+    for (const RecordCell& cell : cells_)
+      count += CellIntact(damaged, pristine_, cell, pageSize_) ? 0 : 1;
+    return count;
   }
-  bool Changed(const std::string& damaged, int page) const {
-    size_t at = size_t(page - 1) * pageSize_;
-    return damaged.size() < at + size_t(pageSize_) ||
-           damaged.compare(at, size_t(pageSize_), pristine_, at, size_t(pageSize_)) != 0;
+  bool Changed(const std::string& damaged, size_t at, size_t length) const {
+    return damaged.size() < at + length || damaged.compare(at, length, pristine_, at, length) != 0;
   }
-  bool PrimaryIndexWhole(const std::string& damaged) const {
-    bool whole = !damaged.empty() && !Changed(damaged, 1);
-    for (int page : primaryPages_) whole = whole && !Changed(damaged, page);
+  /* The records lost can be counted: the schema rows and the primary index are unchanged. */
+  bool LostCountable(const std::string& damaged) const {
+    bool whole = !Changed(damaged, 100, size_t(pageSize_) - 100);
+    for (int page : primaryPages_)
+      whole = whole && !Changed(damaged, size_t(page - 1) * pageSize_, size_t(pageSize_));
     return whole;
   }
-  /* The success box for a damaged ACCOUNT, from the test's own counts. */
-  std::string SuccessBox(const std::string& damaged) const {
-    size_t lost = LostIn(damaged);
+  /* The success box for a damaged ACCOUNT, from the records the table and the problems table
+     hold as another program counts them. */
+  std::string SuccessBox(const std::string& damaged, size_t kept, size_t setAside) const {
+    size_t lost = kRecords - kept - setAside;
     std::string backup =
         " The file as it was before the rebuild is kept in C:\\ZARNE\\DATA\\ACTBU.";
-    if (lost == size_t(kRecords)) {
+    if (kept == 0) {
       return std::string("Nothing of ") + kTable +
              " could be read, so no record could be kept. It is "
              "now an empty table, so that work can go on." +
              backup;
     }
     std::string text = std::string(kTable) + " was successfully rebuilt.\n\n" +
-                       Counted(kRecords - lost, " record was kept.", " records were kept.") +
-                       "\n\nPart of the file was damaged. ";
-    if (!PrimaryIndexWhole(damaged))
+                       Counted(kept, " record was kept.", " records were kept.");
+    if (setAside > 0) {
+      text += " " +
+              Counted(setAside, " record could not be kept in the table and was",
+                      " records could not be kept in the table and were") +
+              " set aside in C:\\ZARNE\\DATA\\ACTPROB.";
+    }
+    text += "\n\nPart of the file was damaged. ";
+    if (!LostCountable(damaged) && lost > 0)
       text += "Records stored there may be lost; how many could not be counted.";
     else if (lost == 0) text += "No record was lost.";
     else text += Counted(lost, " record stored there is lost.", " records stored there are lost.");
@@ -98,7 +103,8 @@ class RebuildDamageKindsTest : public RebuildTest {
   int pageSize_ = 0;
   int root_ = 0;
   int secondaryPage_ = 0;
-  std::map<int, size_t> onLeaf_;
+  std::vector<RecordCell> cells_;
+  std::vector<int> leaves_;
   std::set<int> primaryPages_;
 };
 
@@ -106,9 +112,8 @@ TEST_F(RebuildDamageKindsTest, OneDamagedTableOfEachKindThroughTheUtility) {
   MakeAccount();
   ASSERT_GT(root_, 0);
   ASSERT_GT(secondaryPage_, 0);
-  ASSERT_GE(onLeaf_.size(), 6u);
-  std::vector<int> leaves;
-  for (const auto& entry : onLeaf_) leaves.push_back(entry.first);
+  ASSERT_GE(leaves_.size(), 6u);
+  const std::vector<int>& leaves = leaves_;
   const size_t page = size_t(pageSize_);
   std::string cutAt = pristine_.substr(0, size_t(leaves[leaves.size() - 3] - 1) * page);
   std::string cutInside = pristine_.substr(0, size_t(leaves[leaves.size() - 2] - 1) * page + 1000);
@@ -129,11 +134,24 @@ TEST_F(RebuildDamageKindsTest, OneDamagedTableOfEachKindThroughTheUtility) {
     std::filesystem::remove(DataFile("ACTBU.DB"));
     Boxes().Clear();
     RebuildByKeys("ACCOUNT");
-    UINT type = LostIn(damaged) == size_t(kRecords) ? MB_OK | MB_ICONEXCLAMATION : MB_OK;
-    EXPECT_EQ(BoxesShown(), (std::vector<Box>{{SuccessBox(damaged), "Success", type}}));
+    // What the rebuilt table and the problems table hold, as another program reads them:
+    // every whole record at least, and no more than there were.
+    const std::string keptLine = RunClient(HostDir(kDataDir), "open", "ACCOUNT");
+    ASSERT_EQ(keptLine.substr(0, 2), "0 ");
+    const size_t kept = std::stoul(keptLine.substr(2));
+    size_t setAside = 0;
+    if (std::filesystem::exists(DataFile("ACTPROB.DB"))) {
+      const std::string problemLine = RunClient(HostDir(kDataDir), "open", "ACTPROB");
+      ASSERT_EQ(problemLine.substr(0, 2), "0 ");
+      setAside = std::stoul(problemLine.substr(2));
+    }
+    EXPECT_GE(kept, kRecords - NotWhole(damaged));
+    EXPECT_LE(kept + setAside, size_t(kRecords));
+    UINT type = kept == 0 ? MB_OK | MB_ICONEXCLAMATION : MB_OK;
+    EXPECT_EQ(BoxesShown(),
+              (std::vector<Box>{{SuccessBox(damaged, kept, setAside), "Success", type}}));
     EXPECT_EQ(FileBytes(DataFile("ACTBU.DB")), damaged);
-    EXPECT_EQ(RunClient(HostDir(kDataDir), "open", "ACCOUNT"),
-              "0 " + std::to_string(kRecords - LostIn(damaged)));
+    std::filesystem::remove(DataFile("ACTPROB.DB"));
   }
 }
 

@@ -4,8 +4,9 @@
 ** garbage or zeroed, the header page, the root page of the records, cuts at and between
 ** page boundaries, an empty file), each backed up and rebuilt as the utility does it.
 ** Which records must survive is worked out from the intact file's own page map (SQLite's
-** dbstat) and the bytes the test changed: every record stored on a page whose bytes are
-** unchanged, and no other.
+** dbstat), its cells and the bytes the test changed: every record whose cell, cell pointer
+** and page header are unchanged, as it was written. A damaged record may still be kept, set
+** aside or lost, and the counts must say which.
 */
 #include "catalogue/table_catalog.h"
 #include "platform/engine/engine.h"
@@ -124,14 +125,17 @@ class RebuildDamageMatrixTest : public ::testing::Test {
     return FileBytes(Path(std::string(t.name) + ".DB"));
   }
 
-  /* Every record of the table: marker -> compared fields. */
-  std::map<std::string, std::map<int, std::string>> Records(const MatrixTable& t, int* fieldCount) {
-    std::map<std::string, std::map<int, std::string>> rows;
+  /* Every record of the table: marker -> compared fields; rows counts every record. */
+  std::map<std::string, std::map<int, std::string>> Records(const MatrixTable& t, const char* name,
+                                                            int* fieldCount, size_t* rows) {
+    std::map<std::string, std::map<int, std::string>> records;
+    *rows = 0;
+    if (!std::filesystem::exists(Path(std::string(name) + ".DB"))) return records;
     EngineCursor cursor = nullptr;
     EXPECT_EQ(
-        EngineOpenTable(db_, t.name, "PARADOX", nullptr, nullptr, 0, 0, 0, 2, 0, nullptr, &cursor),
+        EngineOpenTable(db_, name, "PARADOX", nullptr, nullptr, 0, 0, 0, 2, 0, nullptr, &cursor),
         ENGINE_OK);
-    if (!cursor) return rows;
+    if (!cursor) return records;
     EngineCursorProps props{};
     EngineGetCursorProps(cursor, &props);
     *fieldCount = props.fieldCount;
@@ -142,10 +146,11 @@ class RebuildDamageMatrixTest : public ::testing::Test {
     while (EngineGetNextRecord(cursor, 0, record.data(), nullptr) == ENGINE_OK) {
       std::map<int, std::string> fields;
       for (int number : t.fields) fields[number] = FieldText(cursor, descs, record, number);
-      rows[fields[markerField]] = fields;
+      records[fields[markerField]] = fields;
+      ++*rows;
     }
     EngineCloseCursor(&cursor);
-    return rows;
+    return records;
   }
 
   void RunMatrix(MatrixTable t, unsigned seed);
@@ -170,28 +175,22 @@ void RebuildDamageMatrixTest::RunMatrix(MatrixTable t, unsigned seed) {
   const std::string pristine = MakePristine(t);
   int pageSize = 0;
   std::vector<PageInfo> pages = PagesOf(table, &pageSize);
-  // The intact file's page map: the markers on each leaf of records, the root of the
-  // records and the pages of the primary index.
-  std::map<int, std::set<std::string>> markersOnLeaf;
+  // The intact file's page map: every cell of records, the root of the records and the
+  // pages of the primary index.
+  const std::vector<RecordCell> cells =
+      RecordCellsOf(pristine, pageSize, pages, t.markerPrefix, kMarkerLength);
+  ASSERT_EQ(cells.size(), size_t(kRecords));
   std::set<int> primaryIndexPages;
+  std::vector<int> leaves;
   int root = 0;
   for (const PageInfo& page : pages) {
-    if (page.tree == "records" && page.kind == "leaf") {
-      markersOnLeaf[page.number] =
-          MarkersIn(pristine.substr(size_t(page.number - 1) * pageSize, pageSize), t.markerPrefix,
-                    kMarkerLength);
-    }
+    if (page.tree == "records" && page.kind == "leaf") leaves.push_back(page.number);
     if (page.tree == "records" && page.kind == "internal" && (!root || page.number < root))
       root = page.number;
     if (page.tree == "ix0") primaryIndexPages.insert(page.number);
   }
-  size_t onLeaves = 0;
-  for (const auto& [number, markers] : markersOnLeaf) onLeaves += markers.size();
-  ASSERT_EQ(onLeaves, size_t(kRecords));
   ASSERT_GT(root, 0);
   const int pageCount = int(pristine.size() / size_t(pageSize));
-  std::vector<int> leaves;
-  for (const auto& entry : markersOnLeaf) leaves.push_back(entry.first);
 
   std::mt19937 random(seed);
   auto below = [&](uint32_t n) { return int(random() % n); };
@@ -233,15 +232,15 @@ void RebuildDamageMatrixTest::RunMatrix(MatrixTable t, unsigned seed) {
     }
     SCOPED_TRACE(std::string(t.name) + " case " + std::to_string(c) + ": " + what);
 
-    // The records that must survive: those on leaves whose bytes are all still there.
+    // The records that must survive: those whose cells are whole.
     auto pageChanged = [&](int page) {
       size_t at = size_t(page - 1) * pageSize;
       return damaged.size() < at + size_t(pageSize) ||
              damaged.compare(at, size_t(pageSize), pristine, at, size_t(pageSize)) != 0;
     };
     std::set<std::string> survivors;
-    for (const auto& [page, markers] : markersOnLeaf) {
-      if (!pageChanged(page)) survivors.insert(markers.begin(), markers.end());
+    for (const RecordCell& cell : cells) {
+      if (CellIntact(damaged, pristine, cell, pageSize)) survivors.insert(cell.marker);
     }
     bool indexWhole = !damaged.empty() && !pageChanged(1);
     for (int page : primaryIndexPages) indexWhole = indexWhole && !pageChanged(page);
@@ -255,37 +254,36 @@ void RebuildDamageMatrixTest::RunMatrix(MatrixTable t, unsigned seed) {
     EngineRestructureCounts counts{};
     EngineGetRestructureCounts(&counts);
 
-    int fieldCount = 0;
-    auto kept = Records(t, &fieldCount);
+    int fieldCount = 0, problemFields = 0;
+    size_t rows = 0, problemRows = 0;
+    auto kept = Records(t, t.name, &fieldCount, &rows);
+    Records(t, t.problems, &problemFields, &problemRows);
     EXPECT_EQ(fieldCount, desc.fieldCount);
-    std::set<std::string> keptMarkers;
+    // Every whole record is kept as it was; any other kept was damaged where it was stored.
+    size_t keptDamaged = 0;
     for (const auto& [marker, fields] : kept) {
-      keptMarkers.insert(marker);
       auto original = t.expected.find(marker);
-      ASSERT_NE(original, t.expected.end()) << "a record that was never written: " << marker;
-      EXPECT_EQ(fields, original->second) << marker;
+      if (survivors.count(marker)) EXPECT_EQ(fields, original->second) << marker;
+      else ++keptDamaged;
     }
-    EXPECT_EQ(keptMarkers, survivors);
-    EXPECT_EQ(counts.kept, DWORD(survivors.size()));
-    EXPECT_EQ(counts.setAside, 0u);
-    EXPECT_FALSE(std::filesystem::exists(Path(std::string(t.problems) + ".DB")));
-    EXPECT_EQ(bool(counts.damaged), true);
-    EXPECT_EQ(bool(counts.madeEmpty), survivors.empty());
-    if (indexWhole) {
-      EXPECT_TRUE(counts.lostCounted);
-      EXPECT_EQ(counts.lost, DWORD(kRecords) - DWORD(survivors.size()));
-    }
-    if (counts.lostCounted) EXPECT_EQ(counts.lost, DWORD(kRecords) - DWORD(survivors.size()));
+    for (const std::string& marker : survivors) EXPECT_EQ(kept.count(marker), 1u) << marker;
+    EXPECT_LE(keptDamaged + problemRows, size_t(kRecords) - survivors.size());
+    EXPECT_EQ(rows, kept.size());
+    // The counts are true.
+    EXPECT_EQ(counts.kept, DWORD(rows));
+    EXPECT_EQ(counts.setAside, DWORD(problemRows));
+    if (indexWhole) EXPECT_TRUE(counts.lostCounted);
+    if (counts.lostCounted) EXPECT_EQ(counts.lost, DWORD(kRecords - rows - problemRows));
+    if (rows + problemRows < size_t(kRecords)) EXPECT_TRUE(counts.damaged);
+    EXPECT_EQ(bool(counts.madeEmpty), rows == 0);
     EXPECT_EQ(FileBytes(Path(std::string(t.backup) + ".DB")), damaged);
   }
 }
 
-TEST_F(RebuildDamageMatrixTest, AccountKeepsExactlyTheRecordsOnIntactPages) {
+TEST_F(RebuildDamageMatrixTest, AccountKeepsEveryRecordWhoseCellIsWhole) {
   RunMatrix(Account(), 20261209);
 }
 
-TEST_F(RebuildDamageMatrixTest, BuyerKeepsExactlyTheRecordsOnIntactPages) {
-  RunMatrix(Buyer(), 37);
-}
+TEST_F(RebuildDamageMatrixTest, BuyerKeepsEveryRecordWhoseCellIsWhole) { RunMatrix(Buyer(), 37); }
 
 }  // namespace

@@ -75,6 +75,68 @@ inline std::set<std::string> MarkersIn(const std::string& bytes, const std::stri
   return found;
 }
 
+/* One cell of a leaf of records in a healthy file: its page, where its pointer and its
+   bytes lie in the file, and the marker it holds. */
+struct RecordCell {
+  int page = 0;
+  size_t pointer = 0;
+  size_t begin = 0, end = 0;
+  std::string marker;
+};
+
+/* Every cell on the leaves of records of a healthy file, read by the file format's rules
+   (a cell: its payload's size and its row id as variable-length numbers, then the payload;
+   no record of these tests spills onto overflow pages). */
+inline std::vector<RecordCell> RecordCellsOf(const std::string& bytes, int pageSize,
+                                             const std::vector<PageInfo>& pages,
+                                             const std::string& prefix, size_t markerLength) {
+  auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  auto varint = [&](size_t* at) {
+    unsigned long long value = 0;
+    for (int n = 0; n < 9; ++n) {
+      unsigned char b = byte((*at)++);
+      if (n == 8) return (value << 8) | b;
+      value = (value << 7) | (b & 0x7F);
+      if (!(b & 0x80)) break;
+    }
+    return value;
+  };
+  std::vector<RecordCell> cells;
+  for (const PageInfo& page : pages) {
+    if (page.tree != "records" || page.kind != "leaf") continue;
+    const size_t base = size_t(page.number - 1) * size_t(pageSize);
+    const int count = byte(base + 3) << 8 | byte(base + 4);
+    for (int i = 0; i < count; ++i) {
+      RecordCell cell;
+      cell.page = page.number;
+      cell.pointer = base + 8 + 2 * size_t(i);
+      cell.begin = base + size_t(byte(cell.pointer) << 8 | byte(cell.pointer + 1));
+      size_t at = cell.begin;
+      const unsigned long long payload = varint(&at);
+      varint(&at);  // the row id
+      cell.end = at + payload;
+      std::set<std::string> markers =
+          MarkersIn(bytes.substr(cell.begin, cell.end - cell.begin), prefix, markerLength);
+      EXPECT_EQ(markers.size(), 1u) << "page " << page.number << " cell " << i;
+      if (!markers.empty()) cell.marker = *markers.begin();
+      cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+/* The cell is still whole in damaged: its bytes, its pointer and its page's header as they
+   were, and its page all there. */
+inline bool CellIntact(const std::string& damaged, const std::string& pristine,
+                       const RecordCell& cell, int pageSize) {
+  const size_t base = size_t(cell.page - 1) * size_t(pageSize);
+  auto same = [&](size_t at, size_t length) {
+    return damaged.compare(at, length, pristine, at, length) == 0;
+  };
+  return damaged.size() >= base + size_t(pageSize) && same(base, 8) && same(cell.pointer, 2) &&
+         same(cell.begin, cell.end - cell.begin);
+}
+
 /* Overwrites one page with a pattern no page format accepts. */
 inline void OverwritePage(const std::string& path, int page, int pageSize) {
   std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);

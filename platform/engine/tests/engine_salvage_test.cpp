@@ -214,14 +214,12 @@ TEST_F(EngineSalvageTest, ARowIdGoingBackBeforeDamageDoesNotMakeTheSalvageReadFo
   ASSERT_LT(cells.rowids.back(), 128);
   bytes[cells.offsets.back()] = 3;
   WriteBytes(table, bytes);
-  // The changed byte breaks the first leaf's check value: it is damaged as well.
+  // The changed byte breaks the first leaf's check value, but only the row whose id it
+  // changed is lost with the second leaf: it repeats row 3 (row n holds marker n - 1).
   std::set<std::string> lost =
       MarkersIn(bytes.substr(size_t(second - 1) * pageSize, pageSize), "MK", kMarkerLength);
-  for (const std::string& marker :
-       MarkersIn(bytes.substr(size_t(first - 1) * pageSize, pageSize), "MK", kMarkerLength)) {
-    lost.insert(marker);
-  }
   ASSERT_FALSE(lost.empty());
+  lost.insert(Marker(int(cells.rowids.back()) - 1));
   OverwritePage(table, second, pageSize);
 
   // In a child, so that a salvage that never ends fails the test instead of hanging it.

@@ -1,7 +1,8 @@
 /*
-** The Rebuild command: the chosen table is locked, copied to its backup, restructured to its
-** catalogue definition with the problem records set aside, and copied back from the backup
-** when the restructure fails. Every step's failure has its own box, followed by the engine's
+** The Rebuild command: the chosen table is locked, copied to its backup (an earlier backup
+** that holds a damaged table, or more records than the table, is kept under a numbered
+** name first), restructured to its catalogue definition with the problem records set aside,
+** and copied back from the backup when the restructure fails. Every step's failure has its own box, followed by the engine's
 ** error boxes for an engine failure.
 */
 #include "rebuild/zarne_fix_app.h"
@@ -55,9 +56,17 @@ std::string Records(DWORD count, const char* singular, const char* plural) {
   return std::to_string(count) + (count == 1 ? singular : plural);
 }
 
-/* The success box: what became of the records, and where the damaged original is kept. */
-std::string SuccessText(const RebuildPaths& paths, const EngineRestructureCounts& counts,
-                        const std::string& earlierBackup) {
+/* True when records of the table may be missing after the rebuild: some are lost, or the
+   damage leaves no way to count them. */
+bool RecordsMissing(const EngineRestructureCounts& counts) {
+  return counts.madeEmpty || (counts.damaged && (!counts.lostCounted || counts.lost > 0));
+}
+
+/* The box after a rebuild: what became of the records (kept, set aside, lost), where the
+   damaged original is kept, and the earlier backup kept beside it. Success is claimed only
+   when no record went missing. */
+std::string ResultText(const RebuildPaths& paths, const EngineRestructureCounts& counts,
+                       const std::string& earlierBackup) {
   std::string text;
   if (counts.madeEmpty) {
     text = Formatted(
@@ -65,8 +74,10 @@ std::string SuccessText(const RebuildPaths& paths, const EngineRestructureCounts
         "empty table, so that work can go on.",
         paths.table);
   } else {
-    text = Formatted("%s was successfully rebuilt.", paths.table) + "\n\n" +
-           Records(counts.kept, " record was kept.", " records were kept.");
+    text = Formatted(RecordsMissing(counts) ? "%s was rebuilt, but not every record could be kept."
+                                            : "%s was successfully rebuilt.",
+                     paths.table) +
+           "\n\n" + Records(counts.kept, " record was kept.", " records were kept.");
     if (counts.setAside > 0) {
       text += " " +
               Records(counts.setAside, " record could not be kept in the table and was",
@@ -76,7 +87,7 @@ std::string SuccessText(const RebuildPaths& paths, const EngineRestructureCounts
     if (counts.damaged) {
       text += "\n\nPart of the file was damaged. ";
       if (!counts.lostCounted) {
-        text += "Records stored there may be lost; how many could not be counted.";
+        text += "Records stored there are lost; how many could not be counted.";
       } else if (counts.lost > 0) {
         text += Records(counts.lost, " record stored there is lost.",
                         " records stored there are lost.");
@@ -88,10 +99,7 @@ std::string SuccessText(const RebuildPaths& paths, const EngineRestructureCounts
   if (counts.damaged) {
     text += Formatted(" The file as it was before the rebuild is kept in %s.", paths.backup);
   }
-  if (!earlierBackup.empty()) {
-    text += Formatted("\n\nThe earlier backup, which also holds a damaged table, is kept in %s.",
-                      earlierBackup);
-  }
+  if (!earlierBackup.empty()) text += "\n\n" + earlierBackup;
   return text;
 }
 
@@ -129,28 +137,47 @@ class TableRebuild {
     return desc;
   }
 
-  /* A backup that holds a damaged table is the only copy of what could still be read from
-       it: before the next backup replaces it, it is copied to the first free numbered name
-       (BUYBU1, BUYBU2, ...), which is answered; "" when it needs no keeping. */
-  std::string KeepDamagedBackup() {
-    EngineTableCreateDesc desc = DescNamed(paths_.backup);
-    EngineRestructureCounts counts{};
-    if (EngineRestructureTable(database_, 1, &desc, nullptr, nullptr, nullptr, 1) != ENGINE_OK ||
-        EngineGetRestructureCounts(&counts) != ENGINE_OK || !counts.damaged) {
-      return "";
-    }
+  /* What an analysis of the table at path finds; false when it cannot be analysed. */
+  bool Analyze(const std::string& path, EngineRestructureCounts* counts) {
+    EngineTableCreateDesc desc = DescNamed(path);
+    *counts = EngineRestructureCounts{};
+    return EngineRestructureTable(database_, 1, &desc, nullptr, nullptr, nullptr, 1) == ENGINE_OK &&
+           EngineGetRestructureCounts(counts) == ENGINE_OK;
+  }
+
+  /* The backup is the only copy of what it holds: before the next backup replaces it with
+       a table that holds fewer records, or when it holds a damaged table, it is copied to the
+       first free numbered name (BUYBU1, BUYBU2, ...). Answers the sentence that says so ("" when
+       it needs no keeping); false when it needed keeping and could not be kept. */
+  bool KeepEarlierBackup(std::string* said) {
+    said->clear();
+    EngineRestructureCounts backup{}, table{};
+    if (!Analyze(paths_.backup, &backup)) return true;  // no backup, or nothing readable
+    const bool fewer = Analyze(paths_.table, &table) ? table.kept < backup.kept : true;
+    if (!backup.damaged && !fewer) return true;
     for (int n = 1; n < 1000; ++n) {
       std::string numbered = paths_.backup + std::to_string(n);
       EngineResult r =
           EngineCopyTable(database_, 0, paths_.backup.c_str(), kDriver, numbered.c_str());
-      if (r == ENGINE_OK) return numbered;
-      if (r != ENGINE_ERR_TABLEEXISTS) return "";
+      if (r == ENGINE_ERR_TABLEEXISTS) continue;
+      if (r != ENGINE_OK) break;
+      if (backup.damaged) {
+        *said = Formatted("The earlier backup, which also holds a damaged table, is kept in %s.",
+                          numbered);
+      } else {
+        *said = "The earlier backup holds more records (" + std::to_string(backup.kept) +
+                ") than the table held before this rebuild (" + std::to_string(table.kept) +
+                Formatted("); it is kept in %s.", numbered);
+      }
+      return true;
     }
-    return "";
+    ErrorBox("Unable to continue - could not keep the earlier backup %s", paths_.backup);
+    return false;
   }
 
   void Rebuild() {
-    std::string earlierBackup = KeepDamagedBackup();
+    std::string earlierBackup;
+    if (!KeepEarlierBackup(&earlierBackup)) return;
     EngineResult result =
         EngineCopyTable(database_, 1, paths_.table.c_str(), kDriver, paths_.backup.c_str());
     if (result != ENGINE_OK) {
@@ -187,8 +214,9 @@ class TableRebuild {
     EngineRestructureCounts counts{};
     EngineGetRestructureCounts(&counts);
     if (restructured == ENGINE_OK) {
-      ShowFixBox(SuccessText(paths_, counts, earlierBackup), "Success",
-                 counts.madeEmpty ? MB_OK | MB_ICONEXCLAMATION : MB_OK);
+      const bool missing = RecordsMissing(counts);
+      ShowFixBox(ResultText(paths_, counts, earlierBackup), missing ? "Warning" : "Success",
+                 missing ? MB_OK | MB_ICONEXCLAMATION : MB_OK);
       return;
     }
     if (!counts.replaced) {

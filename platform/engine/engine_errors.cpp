@@ -88,6 +88,11 @@ EngineResult FailInSlots(EngineResult code, const std::vector<std::string>& slot
   return code;
 }
 
+EngineResult FailNamed(EngineResult code, const std::string& shown) {
+  std::string reason = gLastFailure.context[1];
+  return Fail(code, {shown, reason});
+}
+
 EngineResult CodeForSqlite(int sqliteResult) {
   switch (sqliteResult & 0xFF) {
     case SQLITE_OK: return ENGINE_OK;

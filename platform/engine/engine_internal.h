@@ -29,6 +29,10 @@ EngineResult Fail(EngineResult code, const std::vector<std::string>& context = {
 /* Fail() keeping each context text in its own slot, empty ones included. */
 EngineResult FailInSlots(EngineResult code, const std::vector<std::string>& slots);
 
+/* The last failure again with its first context text (a host path) replaced by the table as
+   the system names it, its reason kept; answers code. */
+EngineResult FailNamed(EngineResult code, const std::string& shown);
+
 /* The failure a test planned for this call of operation, recorded as the last failure;
    ENGINE_OK when none is due. */
 EngineResult PlannedFailureOf(const char* operation);

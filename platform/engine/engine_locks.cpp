@@ -227,7 +227,11 @@ EngineResult LockFile::LockTable(bool keepOthersOut) {
   if (!SetLock(F_WRLCK, 0)) {
     int error = errno;
     if (error == EAGAIN || error == EACCES) {
-      return Fail(ENGINE_ERR_TABLELOCKED, {"Lock file " + path_});
+      // Byte 0 is held exclusively by a table lock, shared by record locks.
+      return Fail(ENGINE_ERR_TABLELOCKED,
+                  {"Lock file " + path_, ConflictingLock(F_RDLCK, 0) == F_WRLCK
+                                             ? "Another program holds the table lock"
+                                             : "Another program holds locks on its records"});
     }
     return Fail(ENGINE_ERR_FILEIO, {"Lock file " + path_, std::strerror(error)});
   }

@@ -148,9 +148,11 @@ EngineResult EngineCopyTable(EngineDatabase database, BOOL overwrite, const char
   bool hadJournal = ReadWholeFile(from + "-journal", &journal);
   std::shared_ptr<TableFile> file;
   EngineResult opened = TableFile::Open(from, &file);
-  if (opened != ENGINE_OK && opened != ENGINE_ERR_TABLEDAMAGED) return opened;
+  if (opened != ENGINE_OK && opened != ENGINE_ERR_TABLEDAMAGED) {
+    return FailNamed(opened, shownFrom);
+  }
   std::shared_ptr<LockFile> claim;
-  if (EngineResult r = ClaimForReplacing(to, &claim)) return r;
+  if (EngineResult r = ClaimForReplacing(to, &claim)) return FailNamed(r, shownTo);
   // A damaged page copied through SQLite would come out with a check value that holds.
   EngineResult result = file && !EndsInPartOfAPage(file->db(), from) && PagesIntact(from)
                             ? CopyReadable(file->db(), to, shownTo)

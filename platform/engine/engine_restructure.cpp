@@ -498,7 +498,7 @@ EngineResult Restructure(EngineDatabase database, EngineTableCreateDesc* desc,
     return Analyze(path, target, table);
   }
   std::shared_ptr<LockFile> claim;
-  if (EngineResult r = ClaimForReplacing(path, &claim)) return r;
+  if (EngineResult r = ClaimForReplacing(path, &claim)) return FailNamed(r, table);
   if (!FileExists(path)) {
     claim->ReleaseUnused();
     return Fail(ENGINE_ERR_TABLENOTFOUND, {table});

@@ -245,15 +245,12 @@ EngineResult EngineAcquireTableLock(EngineDatabase database, const char* name, c
   if (!IsOpenDatabase(database)) return Fail(ENGINE_ERR_INVALIDHANDLE, {"Database"});
   if (!name || !*name) return Fail(ENGINE_ERR_INVALIDPARAM, {"No table name"});
   std::string path = TableHostPath(DatabaseDirectory(database), name, ".DB");
+  const std::string table = "Table " + ShownTableName(DatabaseDirectory(database), name);
   std::shared_ptr<LockFile> locks;
   if (EngineResult r = LockFile::Get(WithExtension(path, ".LCK"), &locks)) return r;
   // Besides other programs' record locks, the lock keeps out every other program that
   // would open, replace or rebuild the table while its holder works on the file.
-  if (EngineResult r = locks->LockTable(true)) {
-    EngineErrorInfo info{};
-    EngineGetErrorInfo(1, &info);
-    return Fail(r, {"Table " + path, info.context[1]});
-  }
+  if (EngineResult r = locks->LockTable(true)) return FailNamed(r, table);
   // The lock lives until released, with or without an open table.
   HoldTableLock(locks);
   return ENGINE_OK;
@@ -264,9 +261,10 @@ EngineResult EngineReleaseTableLock(EngineDatabase database, const char* name, c
   if (!IsOpenDatabase(database)) return Fail(ENGINE_ERR_INVALIDHANDLE, {"Database"});
   if (!name || !*name) return Fail(ENGINE_ERR_INVALIDPARAM, {"No table name"});
   std::string path = TableHostPath(DatabaseDirectory(database), name, ".DB");
+  const std::string table = "Table " + ShownTableName(DatabaseDirectory(database), name);
   std::shared_ptr<LockFile> locks = HeldTableLock(WithExtension(path, ".LCK"));
-  if (!locks) return Fail(ENGINE_ERR_NOTLOCKED, {"Table " + path});
+  if (!locks) return Fail(ENGINE_ERR_NOTLOCKED, {table});
   EngineResult result = locks->UnlockTable();
   DropTableLock(locks);
-  return result == ENGINE_OK ? ENGINE_OK : Fail(result, {"Table " + path});
+  return result == ENGINE_OK ? ENGINE_OK : Fail(result, {table});
 }

@@ -78,7 +78,9 @@ class RebuildDamageKindsTest : public RebuildTest {
              "now an empty table, so that work can go on." +
              backup;
     }
-    std::string text = std::string(kTable) + " was successfully rebuilt.\n\n" +
+    std::string text = std::string(kTable) +
+                       (lost > 0 ? " was rebuilt, but not every record could be kept.\n\n"
+                                 : " was successfully rebuilt.\n\n") +
                        Counted(kept, " record was kept.", " records were kept.");
     if (setAside > 0) {
       text += " " +
@@ -88,7 +90,7 @@ class RebuildDamageKindsTest : public RebuildTest {
     }
     text += "\n\nPart of the file was damaged. ";
     if (!LostCountable(damaged) && lost > 0)
-      text += "Records stored there may be lost; how many could not be counted.";
+      text += "Records stored there are lost; how many could not be counted.";
     else if (lost == 0) text += "No record was lost.";
     else text += Counted(lost, " record stored there is lost.", " records stored there are lost.");
     return text + backup;
@@ -147,9 +149,11 @@ TEST_F(RebuildDamageKindsTest, OneDamagedTableOfEachKindThroughTheUtility) {
     }
     EXPECT_GE(kept, kRecords - NotWhole(damaged));
     EXPECT_LE(kept + setAside, size_t(kRecords));
-    UINT type = kept == 0 ? MB_OK | MB_ICONEXCLAMATION : MB_OK;
-    EXPECT_EQ(BoxesShown(),
-              (std::vector<Box>{{SuccessBox(damaged, kept, setAside), "Success", type}}));
+    // Success is claimed only when no record went missing.
+    const bool missing = kept + setAside < size_t(kRecords);
+    EXPECT_EQ(BoxesShown(), (std::vector<Box>{{SuccessBox(damaged, kept, setAside),
+                                               missing ? "Warning" : "Success",
+                                               missing ? MB_OK | MB_ICONEXCLAMATION : MB_OK}}));
     EXPECT_EQ(FileBytes(DataFile("ACTBU.DB")), damaged);
     std::filesystem::remove(DataFile("ACTPROB.DB"));
   }

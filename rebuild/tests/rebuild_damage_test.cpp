@@ -231,7 +231,7 @@ TEST_F(RebuildDamageTest, TheDamagedTableDay) {
   Boxes().Clear();
   openWhileUp.clear();
   Boxes().OnShow([&](const MessageBoxRequest& box) {
-    if (box.caption == "Success") openWhileUp = Client("open", "BUYER");
+    if (box.caption == "Warning") openWhileUp = Client("open", "BUYER");
   });
   RebuildByKeys("BUYER");
   // The planted key clash dropped the primary index, so what was lost cannot be counted;
@@ -240,13 +240,14 @@ TEST_F(RebuildDamageTest, TheDamagedTableDay) {
   EXPECT_EQ(
       BoxesShown(),
       (std::vector<Box>{
-          {"C:\\ZARNE\\DATA\\BUYER was successfully rebuilt.\n\n" + std::to_string(keptBuyers) +
+          {"C:\\ZARNE\\DATA\\BUYER was rebuilt, but not every record could be kept.\n\n" +
+               std::to_string(keptBuyers) +
                " records were kept. 1 record could not be kept in the table and was set aside in "
-               "C:\\ZARNE\\DATA\\BUYPROB.\n\nPart of the file was damaged. Records stored there may be lost; "
+               "C:\\ZARNE\\DATA\\BUYPROB.\n\nPart of the file was damaged. Records stored there are lost; "
                "how many could not be counted. The file as it was before the rebuild is kept in "
                "C:\\ZARNE\\DATA\\BUYBU.\n\nThe earlier backup, which also holds a damaged table, is kept in "
                "C:\\ZARNE\\DATA\\BUYBU1.",
-           "Success", MB_OK}}));
+           "Warning", MB_OK | MB_ICONEXCLAMATION}}));
   EXPECT_EQ(FileBytes(DataFile("BUYBU.DB")), damagedBuyer);
   EXPECT_EQ(FileBytes(DataFile("BUYBU1.DB")), damagedBuyer);
   EXPECT_EQ(openWhileUp.substr(0, 6), "10242 ") << openWhileUp;
@@ -260,12 +261,13 @@ TEST_F(RebuildDamageTest, TheDamagedTableDay) {
   EXPECT_EQ(
       BoxesShown(),
       (std::vector<Box>{
-          {"C:\\ZARNE\\DATA\\ACCOUNT was successfully rebuilt.\n\n" + std::to_string(firstKept) +
+          {"C:\\ZARNE\\DATA\\ACCOUNT was rebuilt, but not every record could be kept.\n\n" +
+               std::to_string(firstKept) +
                " records were kept. 2 records could not be kept in the table and were set aside in "
-               "C:\\ZARNE\\DATA\\ACTPROB.\n\nPart of the file was damaged. Records stored there may be lost; "
+               "C:\\ZARNE\\DATA\\ACTPROB.\n\nPart of the file was damaged. Records stored there are lost; "
                "how many could not be counted. The file as it was before the rebuild is kept in "
                "C:\\ZARNE\\DATA\\ACTBU.",
-           "Success", MB_OK}}));
+           "Warning", MB_OK | MB_ICONEXCLAMATION}}));
 
   // ACCOUNT again, with one more unfit row planted on a surviving record (rowid 1 holds
   // record 0 still).

@@ -1,7 +1,8 @@
 /*
 ** The rebuild against other programs and failed steps: a table another program holds a
 ** record lock in, or merely has open, is not touched; a file of garbage is restored byte
-** for byte; a failed restore and a failed release each say so, in the order of the steps.
+** for byte; a backup holding more records than the table is kept under a numbered name;
+** a failed restore and a failed release each say so, in the order of the steps.
 */
 #include "rebuild/tests/rebuild_test_support.h"
 
@@ -39,16 +40,17 @@ class RebuildLocksRestoreTest : public RebuildTest {
       EngineCloseCursor(&cursor);
     });
   }
-  /* The lock refusal: its own box and the three error boxes naming the table. */
-  void ExpectLockRefused() {
+  /* The lock refusal: its own box and the three error boxes naming the table as the system
+     names it and saying why. */
+  void ExpectLockRefused(const std::string& why) {
     std::vector<Box> shown = BoxesShown();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0],
               (Box{"Unable to continue - could not lock C:\\ZARNE\\DATA\\BUYER", "Error", kStop}));
     EXPECT_EQ(shown[1], (Box{"Error No.: 10242", "Database Error", kStop}));
     EXPECT_EQ(shown[2], (Box{"Table is locked by another user.", "Database Error", kStop}));
-    EXPECT_EQ(shown[3].caption, "Error Context");
-    EXPECT_NE(shown[3].text.find("BUYER"), std::string::npos) << shown[3].text;
+    EXPECT_EQ(shown[3],
+              (Box{"Table C:\\ZARNE\\DATA\\BUYER; " + why + "; ", "Error Context", kStop}));
     EXPECT_FALSE(std::filesystem::exists(DataFile("BUYBU.DB")));
   }
 };
@@ -56,12 +58,14 @@ class RebuildLocksRestoreTest : public RebuildTest {
 TEST_F(RebuildLocksRestoreTest, ARecordLockOrAnOpenTableElsewhereStopsTheRebuild) {
   MakeBuyerWithARecord();
   StartUtility();
-  for (const char* hold : {"hold-record", "hold-open"}) {
+  for (const auto& [hold, why] : std::vector<std::pair<std::string, std::string>>{
+           {"hold-record", "Another program holds locks on its records"},
+           {"hold-open", "The table is open in another program"}}) {
     Boxes().Clear();
     HoldingClient client(HostDir(kDataDir), hold, "BUYER");
     ASSERT_EQ(client.FirstLine(), "0") << hold;
     RebuildByKeys("BUYER");
-    ExpectLockRefused();
+    ExpectLockRefused(why);
     client.Stop();
   }
   // Once the other program has gone, the rebuild works.
@@ -85,7 +89,7 @@ TEST_F(RebuildLocksRestoreTest, AFileOfGarbageBecomesAnEmptyTableAndItsBytesStay
           {"Nothing of C:\\ZARNE\\DATA\\SELLER could be read, so no record could be kept. It is now "
            "an empty table, so that work can go on. The file as it was before the rebuild is kept in "
            "C:\\ZARNE\\DATA\\SELBU.",
-           "Success", MB_OK | MB_ICONEXCLAMATION}}));
+           "Warning", MB_OK | MB_ICONEXCLAMATION}}));
   EXPECT_EQ(FileBytes(DataFile("SELBU.DB")), garbage);
   // The empty table opens in another program, with the table lock free again.
   EXPECT_EQ(RunClient(HostDir(kDataDir), "open", "SELLER"), "0 0");
@@ -124,6 +128,33 @@ TEST_F(RebuildLocksRestoreTest, AFailedReleaseSaysSo) {
   for (const Box& box : EngineErrorBoxes(10243, "Record or table is not locked.", "None"))
     expected.push_back(box);
   EXPECT_EQ(BoxesShown(), expected);
+}
+
+TEST_F(RebuildLocksRestoreTest, ABackupHoldingMoreRecordsIsKeptAndTheBoxSaysSo) {
+  MakeBuyerWithARecord();
+  RawExec(DataFile("BUYER.DB"), "INSERT INTO records(f1, f2) VALUES('F2', 'Two'), ('F3', 'Three')");
+  StartUtility();
+  RebuildByKeys("BUYER");  // BUYBU holds the three records
+  Boxes().Clear();
+  // Two records go (by another program, or by mistake): the next backup would hold one.
+  RawExec(DataFile("BUYER.DB"), "DELETE FROM records WHERE f1 <> 'F1'");
+  RebuildByKeys("BUYER");
+  EXPECT_EQ(
+      BoxesShown(),
+      (std::vector<Box>{{"C:\\ZARNE\\DATA\\BUYER was successfully rebuilt.\n\n1 record was kept."
+                         "\n\nThe earlier backup holds more records (3) than the table held "
+                         "before this rebuild (1); it is kept in C:\\ZARNE\\DATA\\BUYBU1.",
+                         "Success", MB_OK}}));
+  EXPECT_EQ(RunClient(HostDir(kDataDir), "open", "BUYBU1"), "0 3");
+  EXPECT_EQ(RunClient(HostDir(kDataDir), "open", "BUYBU"), "0 1");
+  // A backup holding no more records than the table is replaced as before.
+  Boxes().Clear();
+  RebuildByKeys("BUYER");
+  EXPECT_EQ(
+      BoxesShown(),
+      (std::vector<Box>{{"C:\\ZARNE\\DATA\\BUYER was successfully rebuilt.\n\n1 record was kept.",
+                         "Success", MB_OK}}));
+  EXPECT_FALSE(std::filesystem::exists(DataFile("BUYBU2.DB")));
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 
 using TAccountItem = TLedgerEntry;
 
-/* Whether an entry of this status counts in the book balance: Printed, Posted and later. */
+/* Whether an entry of this status counts in the book balance: Printed, Posted and later; a
+   check whose page is still being made is not written yet. */
 inline bool CountsInBalance(LONG status) {
-  return status == kStatusPrinted || status >= kStatusPosted;
+  return status == kStatusPrinted || (status >= kStatusPosted && status != kStatusPrinting);
 }
 
 /* Reads the ten fields of the record's buffer into an emptied item; false when one cannot be

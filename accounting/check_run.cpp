@@ -1,16 +1,19 @@
 /*
 ** Printing the file's Ready checks (the disbursing dialog's Print Checks button). Check
-** numbers are money, and no number is ever printed on two checks: the next number in CHECKCTL
+** numbers are money, and no number is ever given to two checks: the next number in CHECKCTL
 ** stays locked for the whole run, so two stations never start from one number; each check's
-** number is claimed first (CHECKCTL moved past it, durably) and only then is the check re-read
-** under its lock, recorded Printed and sent to the printer. A station that dies at any step
-** leaves at most an unused number, a gap on the register; a failed page puts the check and
-** its number back. A run never starts on a number the ledger already holds. Only checks that
-** can be printed are: a payee and an amount the words can say.
+** number is claimed first (CHECKCTL moved past it, durably), then the check, re-read under
+** its lock, is recorded Printing with that number, its page is made, and only then is it
+** recorded Printed. A station that dies at any step leaves an unused number (a gap on the
+** register) or a check Printing, which the next run asks the user about; a failed page puts
+** the check and its number back. A run never proposes a number the ledger already holds,
+** and a typed one that the ledger holds is used only when the user says so. Only checks
+** that can be printed are: a payee and an amount the words can say.
 */
 #include "accounting/check_printer.h"
 #include "accounting/check_printout.h"
 #include "accounting/disburse.h"
+#include "accounting/interrupted_checks.h"
 #include "accounting/ledger_cents.h"
 #include "accounting/print_checks_dialog.h"
 #include "accounting/report_drawing.h"
@@ -23,6 +26,7 @@
 #include "tableaccess/px_table.h"
 #include "tableaccess/value_forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -44,15 +48,15 @@ constexpr char kUnfitChecksHeading[] =
     "These Ready checks were not printed. A check needs a payee and an amount above 0.00 and "
     "at most 42,949,672.94:";
 constexpr char kNumbersUsedFormat[] =
-    "Check numbers %ld to %ld include numbers already used; no check was printed. Type a "
-    "number after the last one used.";
-constexpr char kNumberUsedFormat[] =
-    "Check number %ld is already used; no check was printed. Type a number after the last "
-    "one used.";
+    "Check numbers %ld to %ld include numbers already used. Print anyway?";
+constexpr char kNumberUsedFormat[] = "Check number %ld is already used. Print anyway?";
 constexpr char kCheckCtlNotWrittenFormat[] =
     "The next check number (%ld) could not be written to CHECKCTL, so the run stops. Every "
     "check still Ready was not printed.";
 constexpr char kNotPrintedFormat[] = "Check %ld to %s was not printed; it is still Ready.";
+constexpr char kPrintedNotRecordedFormat[] =
+    "Check %ld to %s was printed, but it could not be recorded Printed, so the run stops. "
+    "The next run asks whether it was printed.";
 
 bool HasPayee(const char* payee) {
   for (const char* p = payee; *p != '\0'; ++p)
@@ -173,7 +177,7 @@ class TCheckRun {
   void Run();
 
  private:
-  enum class TOutcome { kPrinted, kSkipped, kStop };
+  enum class TOutcome { kPrinted, kPrintedThenStop, kSkipped, kStop };
 
   int RowCount() const { return static_cast<int>(::SendMessage(Grid, TSM_GETROWCOUNT, 0, 0)); }
   bool ReadRow(int index, TLedgerEntry& entry) const;
@@ -181,17 +185,30 @@ class TCheckRun {
   void RemoveRow(int index) const;
   /* The grid's Ready checks: how many can be printed; the others are listed. */
   int CountFitChecks();
-  /* Whether numbers first .. first + count - 1 are free; a used one is refused with a box. */
-  bool NumbersFree(LONG first, int count);
+  /* Whether numbers first .. first + count - 1 may be printed: free, or a used one the user
+     chose to print anyway. */
+  bool NumbersAgreed(LONG first, int count);
   /* Re-reads, records, numbers and prints the check of grid row `index`. */
   TOutcome PrintCheck(int& index, int& rows, TCheckPrinter& printer, const TPartyTexts& parties);
+  /* Re-reads the shown check under its lock; false (row refreshed or removed, lock let go)
+     when it is no longer a Ready check fit to print. */
+  bool LockReadyCheck(int& index, int& rows, const TLedgerEntry& shown, TLedgerEntry& stored);
+  /* The page is made: the check is recorded Printed and its row shows it. */
+  TOutcome FinishPrinted(int index, TLedgerEntry& check);
+  /* The page failed: the check goes back to Ready and its number back to CHECKCTL. */
+  TOutcome UndoUnprinted(int index, TLedgerEntry& check);
   /* Writes CHECKCTL's next number; a failure is told and marks the run stopped. */
   bool WriteCheckCtl(LONG next);
+  /* Moves CHECKCTL past the current number, or back to it; never below where the run found
+     it, so a number typed below it never pulls it back over numbers other runs claimed. */
+  bool ClaimNumber() { return WriteCheckCtl(std::max<LONG>(Number + 1, CounterFloor)); }
+  bool GiveNumberBack() { return WriteCheckCtl(std::max<LONG>(Number, CounterFloor)); }
   /* The first number from `from` on that no check carries (the numbers right after a run
      that died before CHECKCTL was moved on). */
   LONG FirstUnusedNumber(LONG from);
-  /* Puts a check recorded Printed back to Ready (its record is still locked). */
-  void RevertCheck();
+  /* Puts a check recorded Printing back to Ready and lets its record go; answers whether
+     that was stored. */
+  bool RevertCheck();
   void NoteUnfit(const TLedgerEntry& check);
   void ShowUnfitChecks() const;
 
@@ -199,6 +216,7 @@ class TCheckRun {
   HWND Grid;
   TCheckCtl CheckCtl;
   LONG Number = 0;
+  LONG CounterFloor = 0;
   LONG CheckDate = kBlankDate;
   int Printed = 0;
   bool CheckCtlFailed = false;
@@ -249,7 +267,7 @@ void TCheckRun::NoteUnfit(const TLedgerEntry& check) {
       amount);
 }
 
-bool TCheckRun::NumbersFree(LONG first, int count) {
+bool TCheckRun::NumbersAgreed(LONG first, int count) {
   const SHORT index = Dialog.Table->IndexForField(kAcctNumber);
   if (index == 0) return false;  // reported by the table layer
   const LONG last = first + (count - 1);
@@ -269,8 +287,9 @@ bool TCheckRun::NumbersFree(LONG first, int count) {
   else
     std::snprintf(text, sizeof text, kNumbersUsedFormat, static_cast<long>(first),
                   static_cast<long>(last));
-  ShowLedgerMessage(Dialog.HWindow, text, MB_OK | MB_ICONEXCLAMATION);
-  return false;
+  // The office may be reprinting on numbered stock: its word decides, No by default.
+  return ShowLedgerMessage(Dialog.HWindow, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+         IDYES;
 }
 
 LONG TCheckRun::FirstUnusedNumber(LONG from) {
@@ -298,80 +317,107 @@ bool TCheckRun::WriteCheckCtl(LONG next) {
   return false;
 }
 
-void TCheckRun::RevertCheck() {
+bool TCheckRun::RevertCheck() {
   TPXRecord& record = *Dialog.Record;
-  record.SetLong(kAcctStatus, kStatusReady);
-  record.SetDouble(kAcctNumber, 0.0);
-  record.SetLong(kAcctDate, kBlankDate);
-  ModifyLockedEntry(record);
+  if (!record.SetLong(kAcctStatus, kStatusReady) || !record.SetDouble(kAcctNumber, 0.0) ||
+      !record.SetLong(kAcctDate, kBlankDate)) {
+    record.Unlock();
+    return false;
+  }
+  return ModifyLockedEntry(record);
 }
 
-TCheckRun::TOutcome TCheckRun::PrintCheck(int& index, int& rows, TCheckPrinter& printer,
-                                          const TPartyTexts& parties) {
-  TLedgerEntry shown;
-  if (!ReadRow(index, shown) || shown.Status != kStatusReady || !FitToPrint(shown))
-    return TOutcome::kSkipped;
-
+bool TCheckRun::LockReadyCheck(int& index, int& rows, const TLedgerEntry& shown,
+                               TLedgerEntry& stored) {
   // Another station may have printed, changed or deleted it since the list was filled.
   TPXRecord& record = *Dialog.Record;
-  TLedgerEntry stored;
   if (!SeekLedgerEntry(record, shown)) {
     RemoveRow(index);
     --index;
     --rows;
-    return TOutcome::kSkipped;
+    return false;
   }
-  if (!record.Lock()) return TOutcome::kSkipped;  // someone is changing it: left as it is
+  if (!record.Lock()) return false;  // someone is changing it: left as it is
   if (!record.Read(0) || !ReadLedgerEntry(record, stored)) {
     record.Unlock();
-    return TOutcome::kSkipped;
+    return false;
   }
-  if (stored.Status != kStatusReady || !FitToPrint(stored)) {
-    record.Unlock();
-    if (stored.Status == kStatusReady) NoteUnfit(stored);
-    if (stored.Status == kStatusVoid) {
-      RemoveRow(index);
-      --index;
-      --rows;
-    } else {
-      ReplaceRow(index, stored);
-    }
-    return TOutcome::kSkipped;
+  if (stored.Status == kStatusReady && FitToPrint(stored)) return true;
+  record.Unlock();
+  if (stored.Status == kStatusReady) NoteUnfit(stored);
+  if (stored.Status == kStatusVoid) {
+    RemoveRow(index);
+    --index;
+    --rows;
+  } else {
+    ReplaceRow(index, stored);
   }
+  return false;
+}
+
+TCheckRun::TOutcome TCheckRun::PrintCheck(int& index, int& rows, TCheckPrinter& printer,
+                                          const TPartyTexts& parties) {
+  TLedgerEntry shown, stored;
+  if (!ReadRow(index, shown) || shown.Status != kStatusReady || !FitToPrint(shown))
+    return TOutcome::kSkipped;
+  if (!LockReadyCheck(index, rows, shown, stored)) return TOutcome::kSkipped;
 
   // The number is claimed before anything else is written: a station that dies after this
   // leaves an unused number, never one two checks carry.
-  if (!WriteCheckCtl(Number + 1)) {
+  TPXRecord& record = *Dialog.Record;
+  if (!ClaimNumber()) {
     record.Unlock();
     return TOutcome::kStop;
   }
+  // Printing until its page is made: a station that dies meanwhile leaves a check the next
+  // run asks about, neither Printed without a page nor Ready to print a second time.
   TLedgerEntry check = stored;
-  check.Status = kStatusPrinted;
+  check.Status = kStatusPrinting;
   check.Number = Number;
   check.Date = CheckDate;
   if (!record.SetLong(kAcctStatus, check.Status) || !record.SetDouble(kAcctNumber, check.Number) ||
       !record.SetLong(kAcctDate, check.Date) || !record.Modify()) {
     record.Unlock();
     // Shown by the table layer; the number is given back for the next check.
-    return WriteCheckCtl(Number) ? TOutcome::kSkipped : TOutcome::kStop;
+    return GiveNumberBack() ? TOutcome::kSkipped : TOutcome::kStop;
   }
 
   TDisburseCheckRow row;
   RowFromEntry(check, row);
   TCheckPrintout printout("Check", &row, parties.Buyers, parties.Sellers);
-  if (!printer.Print(&Dialog, printout, false)) {
-    RevertCheck();
-    if (!WriteCheckCtl(Number)) return TOutcome::kStop;
-    char text[200];
-    std::snprintf(text, sizeof text, kNotPrintedFormat, static_cast<long>(Number),
-                  check.PayeeDepositor);
-    ShowLedgerMessage(Dialog.HWindow, text, MB_OK | MB_ICONEXCLAMATION);
-    return TOutcome::kStop;
-  }
+  if (!printer.Print(&Dialog, printout, false)) return UndoUnprinted(index, check);
+  return FinishPrinted(index, check);
+}
+
+TCheckRun::TOutcome TCheckRun::FinishPrinted(int index, TLedgerEntry& check) {
+  TPXRecord& record = *Dialog.Record;
+  const bool recorded = record.SetLong(kAcctStatus, kStatusPrinted) && record.Modify();
+  record.Unlock();
+  if (recorded) check.Status = kStatusPrinted;
   ReplaceRow(index, check);
   ++Number;
-  record.Unlock();
-  return TOutcome::kPrinted;
+  if (recorded) return TOutcome::kPrinted;
+  char text[300];
+  std::snprintf(text, sizeof text, kPrintedNotRecordedFormat, static_cast<long>(check.Number),
+                check.PayeeDepositor);
+  ShowLedgerMessage(Dialog.HWindow, text, MB_OK | MB_ICONEXCLAMATION);
+  return TOutcome::kPrintedThenStop;
+}
+
+TCheckRun::TOutcome TCheckRun::UndoUnprinted(int index, TLedgerEntry& check) {
+  // The check first: its number is free again only once no check carries it.
+  if (!RevertCheck()) {
+    // It stays Printing under its number, which is not given again; the next run asks.
+    ReplaceRow(index, check);
+    ++Number;
+    return TOutcome::kStop;
+  }
+  if (!GiveNumberBack()) return TOutcome::kStop;
+  char text[200];
+  std::snprintf(text, sizeof text, kNotPrintedFormat, static_cast<long>(Number),
+                check.PayeeDepositor);
+  ShowLedgerMessage(Dialog.HWindow, text, MB_OK | MB_ICONEXCLAMATION);
+  return TOutcome::kStop;
 }
 
 void TCheckRun::ShowUnfitChecks() const {
@@ -387,6 +433,13 @@ void TCheckRun::Run() {
     return;
   }
   if (!CheckCtl.Open(Dialog.HWindow)) return;
+  CounterFloor = CheckCtl.NextNumber;
+  // What an earlier run left being printed is settled first; a check the user says was not
+  // printed is Ready again and prints in this run.
+  if (SettleInterruptedChecks(Dialog.HWindow, *Dialog.Table, Dialog.BankKey)) {
+    Dialog.FillChecks();
+    Dialog.UpdateBalance();
+  }
   // A number a check already carries (CHECKCTL restored, or written by an older run) is
   // never proposed.
   gPrintChecksXfer.Number = FirstUnusedNumber(CheckCtl.NextNumber);
@@ -399,7 +452,7 @@ void TCheckRun::Run() {
   CheckDate = gPrintChecksXfer.Date;
 
   const int fit = CountFitChecks();
-  if (fit > 0 && !NumbersFree(Number, fit)) return;
+  if (fit > 0 && !NumbersAgreed(Number, fit)) return;  // nothing written
 
   if (fit > 0) {
     TCheckPrinter printer;
@@ -414,8 +467,8 @@ void TCheckRun::Run() {
       int rows = RowCount();
       for (int i = 0; i < rows; ++i) {
         const TOutcome outcome = PrintCheck(i, rows, printer, parties);
-        if (outcome == TOutcome::kPrinted) ++Printed;
-        if (outcome == TOutcome::kStop) break;
+        if (outcome == TOutcome::kPrinted || outcome == TOutcome::kPrintedThenStop) ++Printed;
+        if (outcome == TOutcome::kStop || outcome == TOutcome::kPrintedThenStop) break;
       }
       if (enabled) ::EnableWindow(Dialog.HWindow, TRUE);
       printer.TellPrintedFiles(&Dialog, "Check");

@@ -7,6 +7,7 @@
 
 #include "accounting/account_transfers.h"
 #include "accounting/bank_select.h"
+#include "accounting/interrupted_checks.h"
 #include "accounting/ledger_cents.h"
 #include "accounting/ledger_grid.h"
 #include "accounting/ledger_transfers.h"
@@ -121,6 +122,8 @@ void TDisburse::SetupWindow() {
   DefineLedgerGrid(Grid(kDepositGrid), kDisburseDepositColumns, kDisburseDepositColumnCount);
   DefineLedgerGrid(Grid(kCheckGrid), kDisburseCheckColumns, kDisburseCheckColumnCount);
   RefillFile();
+  // Checks a run left being printed on this account are asked about as the dialog opens.
+  if (SettleInterruptedChecks(HWindow, *Table, BankKey)) RefillFile();
 }
 
 void TDisburse::RefillFile() {

@@ -223,7 +223,7 @@ void TDisburse::CmModifyCheck() {
     return ShowLedgerRefusal(HWindow, *refusal);
   FillCheckXfer(shown);
   char statusText[kStatusTextSize] = "";
-  if (shown.Status >= kStatusReady && shown.Status <= kStatusBalanced)
+  if (IsLedgerStatus(shown.Status))
     StatusText(statusText, static_cast<SHORT>(shown.Status), sizeof statusText);
   FillStatusList(kModifyStatuses, 4, statusText);
   if (!RunEntryDialog<TCheck>(this, "Modify Check", false)) return;
@@ -281,7 +281,7 @@ void TDisburse::CmDeleteCheck() {
     return ShowLedgerRefusal(HWindow, *refusal);
   FillCheckXfer(shown);
   char statusText[kStatusTextSize] = "";
-  if (shown.Status >= kStatusReady && shown.Status <= kStatusBalanced)
+  if (IsLedgerStatus(shown.Status))
     StatusText(statusText, static_cast<SHORT>(shown.Status), sizeof statusText);
   const char* only[] = {statusText};
   FillStatusList(only, 1, statusText);

@@ -40,7 +40,7 @@ void RowFromEntry(const TLedgerEntry& entry, TAccountEditorRow& row) {
   row.Number = entry.Number;
   FormatShortDate(row.DateText, entry.Date, sizeof row.DateText);
   StatusText(row.StatusText, static_cast<SHORT>(entry.Status), sizeof row.StatusText);
-  if (entry.Status < kStatusReady || entry.Status > kStatusBalanced) row.StatusText[0] = '\0';
+  if (!IsLedgerStatus(entry.Status)) row.StatusText[0] = '\0';
   SetRowAmount(row, entry.Amount);
   CopyRowText(row.Type, entry.Type, sizeof entry.Type);
   SetRowSeq(row, entry.Seq);

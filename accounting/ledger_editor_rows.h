@@ -63,7 +63,7 @@ extern const TLedgerColumn kAccountEditorColumns[kAccountEditorColumnCount];
 extern const TLedgerColumn kAdjustmentColumns[kAdjustmentColumnCount];
 
 /* Entry to row, every byte set: the date as FormatShortDate (empty when blank), the status
-   as StatusText (empty outside 0..7). */
+   as StatusText (empty outside 0..8). */
 void RowFromEntry(const TLedgerEntry& entry, TAccountEditorRow& row);
 void RowFromEntry(const TLedgerEntry& entry, TAdjustmentRow& row);
 /* The row's key (file number, type, sequence) into the entry, texts terminated. */

@@ -41,7 +41,16 @@ enum TLedgerStatus : int {
   kStatusPosted = 5,
   kStatusReconciled = 6,
   kStatusBalanced = 7,
+  // A check whose number is claimed and whose page is being made. Until the page is made it
+  // is not a written check: the balances, the reconciliation and the ledger report pass it
+  // over; a run that finds it left behind asks the user whether it was printed.
+  kStatusPrinting = 8,
 };
+
+/* Whether the code is one of the ledger's statuses (the ones with a name). */
+inline bool IsLedgerStatus(LONG status) {
+  return status >= kStatusReady && status <= kStatusPrinting;
+}
 
 /* The bank accounts are BANK key numbers 0..19; -1 names none. */
 constexpr int kBankAccountCount = 20;

@@ -14,6 +14,7 @@ namespace {
 
 const TLedgerRefusal kRefusals[] = {
     {'C', kStatusPrinted, TLedgerAction::kModify, "check", "printed", "modified"},
+    {'C', kStatusPrinting, TLedgerAction::kModify, "check", "sent to the printer", "modified"},
     {'C', kStatusReconciled, TLedgerAction::kModify, "check", "reconciled", "modified"},
     {'C', kStatusReconciled, TLedgerAction::kDelete, "check", "reconciled", "deleted/voided"},
     {'C', kStatusBalanced, TLedgerAction::kModify, "check", "balanced", "modified"},

@@ -47,7 +47,7 @@ void RowFromEntry(const TLedgerEntry& entry, TDisburseDepositRow& row) {
 void RowFromEntry(const TLedgerEntry& entry, TDisburseCheckRow& row) {
   CommonFromEntry(entry, row);
   // A code outside the 16-bit range could alias a valid one; it lists with no text.
-  if (entry.Status >= kStatusReady && entry.Status <= kStatusBalanced)
+  if (IsLedgerStatus(entry.Status))
     StatusText(row.StatusText, static_cast<SHORT>(entry.Status), sizeof row.StatusText);
 }
 

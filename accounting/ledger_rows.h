@@ -132,7 +132,7 @@ void SetRowSeq(Row& row, double value) {
 }
 
 /* Entry to row: every byte of the row is set (texts cut to their fields, zero-filled). The
-   check row's status text is StatusText(Status), empty outside 0..7; the posting row's date
+   check row's status text is StatusText(Status), empty outside 0..8; the posting row's date
    text is FormatShortDate(Date), empty when blank. */
 void RowFromEntry(const TLedgerEntry& entry, TDisburseDepositRow& row);
 void RowFromEntry(const TLedgerEntry& entry, TDisburseCheckRow& row);

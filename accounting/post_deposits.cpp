@@ -20,6 +20,7 @@
 #include "tableaccess/typed_edits.h"
 #include "tableaccess/value_forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -110,7 +111,7 @@ void TPostDeposits::EvGridClick() {
   ::SendMessage(grid, TSM_SELECTROW, selected ? 0 : 1, row);
 }
 
-bool TPostDeposits::PostRow(int rowIndex, const TLedgerEntry*& closed, TLedgerEntry& closedEntry) {
+bool TPostDeposits::PostRow(int rowIndex, std::vector<LONG>& closed) {
   HWND grid = Grid();
   TPostDepositsRow row{};
   ::SendMessage(grid, TSM_SETCURSOR, 0, rowIndex);
@@ -128,10 +129,8 @@ bool TPostDeposits::PostRow(int rowIndex, const TLedgerEntry*& closed, TLedgerEn
   if (stored.Status == kStatusReconciled || stored.Status == kStatusBalanced) {
     // A closed period must not move.
     gAccountRecord->Unlock();
-    if (closed == nullptr) {
-      closedEntry = stored;
-      closed = &closedEntry;
-    }
+    if (std::find(closed.begin(), closed.end(), stored.Status) == closed.end())
+      closed.push_back(stored.Status);
     return false;
   }
   stored.Date = PostingDate;
@@ -162,15 +161,15 @@ void TPostDeposits::CmPost() {
        row >= 0 && static_cast<LRESULT>(rows.size()) < count;
        row = ::SendMessage(grid, TSM_GETNEXTSELROW, 0, row))
     rows.push_back(static_cast<int>(row));
-  const TLedgerEntry* closed = nullptr;
-  TLedgerEntry closedEntry;
-  for (int row : rows) PostRow(row, closed, closedEntry);
-  if (closed != nullptr) {
+  std::vector<LONG> closed;
+  for (int row : rows) PostRow(row, closed);
+  // One box for each kind of closed deposit met, each naming what those deposits are.
+  for (LONG status : closed) {
     TLedgerRefusal refusal{'D',
-                           closed->Status,
+                           static_cast<int>(status),
                            TLedgerAction::kModify,
                            "deposit",
-                           closed->Status == kStatusReconciled ? "reconciled" : "balanced",
+                           status == kStatusReconciled ? "reconciled" : "balanced",
                            "posted"};
     ShowLedgerRefusal(HWindow, refusal);
   }

@@ -8,6 +8,8 @@
 
 #include "platform/framework/dialog.h"
 
+#include <vector>
+
 class TStatic;
 class TWWDate;
 struct TLedgerEntry;
@@ -33,9 +35,9 @@ class TPostDeposits : public TDialog {
  private:
   HWND Grid() const { return GetDlgItem(200); }
   void ShowPostingDate();
-  /* Posts one row's deposit; false when it stays as it was (and selected). `closed` takes
-     the first Reconciled or Balanced entry met. */
-  bool PostRow(int row, const TLedgerEntry*& closed, TLedgerEntry& closedEntry);
+  /* Posts one row's deposit; false when it stays as it was (and selected). A Reconciled or
+     Balanced entry adds its status to `closed` when it is not there yet. */
+  bool PostRow(int row, std::vector<LONG>& closed);
 
   TStatic* FileNumberText;
   TWWDate* DateEdit;

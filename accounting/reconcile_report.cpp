@@ -29,9 +29,9 @@ constexpr char kSectionQuery[] =
 constexpr char kBookQuery[] =
     "SORT: ACCOUNT.DB->\"Date\"\r\n"
     "ACCOUNT.DB | Type   | Bank | Status  | Date             | Amount     |\r\n"
-    "           | Check  | %d    | 2 OR >4 | Check <=%s | CheckPlus  |";
+    "           | Check  | %d    | 2 OR >4, <>8 | Check <=%s | CheckPlus  |";
 constexpr size_t kSectionQuerySize = 259;
-constexpr size_t kBookQuerySize = 184;
+constexpr size_t kBookQuerySize = 190;
 
 struct TSectionSpec {
   const char* Heading;

@@ -83,6 +83,13 @@ bool TPXRecord::Lock() {
   return false;
 }
 
+bool TPXRecord::TryLock() {
+  EngineResult result = PXStore(EngineGetRecord(cursor_, ENGINE_WRITE_LOCK, nullptr, nullptr));
+  if (result == ENGINE_OK || result == ENGINE_ERR_ALREADYLOCKED) return true;
+  if (result != ENGINE_ERR_RECLOCKED && result != ENGINE_ERR_TABLELOCKED) ReportBdeError();
+  return false;
+}
+
 void TPXRecord::Unlock() {
   DWORD locked = 0;
   if (!PXCheck(EngineIsRecordLocked(cursor_, &locked)) || !locked) return;

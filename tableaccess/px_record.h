@@ -49,6 +49,8 @@ class TPXRecord {
   bool ReadCurrentString(int field, LPSTR buffer, DWORD size);
   /* Write-locks the current record; a lock this program holds already counts as taken. */
   bool Lock();
+  /* As Lock, but a record another program holds answers false without a box. */
+  bool TryLock();
   void Unlock();
 
   /* Typed access by field number. A blank number reads as 0 and is written back as 0. */

@@ -32,8 +32,11 @@ const char* const kOnesWords[20] = {"",        "One",     "Two",       "Three", 
 const char* const kTensWords[10] = {"",      "",      "Twenty",  "Thirty", "Forty",
                                     "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
-const char* const kStatusNames[8] = {"Ready", "Escrow", "Printed",    "Unposted",
-                                     "Void",  "Posted", "Reconciled", "Balanced"};
+// Code 8 is a check whose page is being made, its number already claimed.
+constexpr SHORT kStatusCount = 9;
+const char* const kStatusNames[kStatusCount] = {"Ready",      "Escrow",   "Printed",
+                                                "Unposted",   "Void",     "Posted",
+                                                "Reconciled", "Balanced", "Printing"};
 
 /* Cents of the largest amount a check can carry in words: it fits a 32-bit unsigned count. */
 constexpr double kLargestAmountInWords = 42949672.94;
@@ -308,12 +311,12 @@ void AmountInWords(LPSTR destination, double amount, size_t size) {
 
 void StatusText(LPSTR buffer, SHORT code, size_t size) {
   BoundedText out(buffer, size);
-  if (code >= 0 && code <= 7) out.Append(kStatusNames[code]);
+  if (code >= 0 && code < kStatusCount) out.Append(kStatusNames[code]);
 }
 
 SHORT StatusCode(LPCSTR name) {
   if (name == nullptr) return -1;
-  for (SHORT code = 0; code <= 7; ++code)
+  for (SHORT code = 0; code < kStatusCount; ++code)
     if (std::strcmp(name, kStatusNames[code]) == 0) return code;
   return -1;
 }

@@ -75,7 +75,7 @@ double RoundToCents(double value);
 void HundredsInWords(int n, LPSTR destination, size_t size);
 /* "One Thousand  and 00/100 Dollars"; empty for a negative amount or one above 42949672.94. */
 void AmountInWords(LPSTR destination, double amount, size_t size);
-/* Ledger status names: 0 "Ready" to 7 "Balanced"; other codes give "". */
+/* Ledger status names: 0 "Ready" to 7 "Balanced" and 8 "Printing"; other codes give "". */
 void StatusText(LPSTR buffer, SHORT code, size_t size = kStatusTextSize);
 /* The code of a status name (case-sensitive), or -1. */
 SHORT StatusCode(LPCSTR name);

@@ -336,37 +336,56 @@ TEST_F(CheckRunTest, ChecksWithoutPayeeOrWithAnAmountTheWordsCannotSayStayReadyA
       Shown()[1].text);
 }
 
-TEST_F(CheckRunTest, ATypedNumberOverlappingUsedNumbersIsRefusedAndWritesNothing) {
+TEST_F(CheckRunTest, ATypedNumberOverlappingUsedNumbersAsksAndPrintsOnlyWhenTheUserSaysSo) {
   PutEntry({"OTHER", 'C', 9, 1002, 2, kStatusVoid, DateOf(1, 5, 2026), "Voided", 0, ""});
   PutCheck(1, kStatusReady, 100.00, "First Ready");
   PutCheck(2, kStatusReady, 200.00, "Second Ready");
   const std::vector<char> checkCtl = CheckCtlBytes();
   const std::vector<std::vector<BYTE>> records = AllRawRecords();
+  // No (also the box's default) writes nothing.
+  Boxes().QueueAnswer(IDNO);
   Printers().ChoosePrinter();
   RunPrintChecks(kFile, 1001, DateOf(3, 14, 2026));
   ASSERT_EQ(1u, Shown().size());
-  EXPECT_EQ(
-      "Check numbers 1001 to 1002 include numbers already used; no check was printed. Type a number "
-      "after the last one used.",
-      Shown()[0].text);
+  EXPECT_EQ("Check numbers 1001 to 1002 include numbers already used. Print anyway?",
+            Shown()[0].text);
+  EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2),
+            Shown()[0].type & (MB_TYPEMASK | MB_DEFMASK));
   EXPECT_EQ(checkCtl, CheckCtlBytes());
   EXPECT_EQ(records, AllRawRecords());
   EXPECT_TRUE(PrintedChecks().empty());
   EXPECT_TRUE(Printers().PrintRequests().empty());
 
-  // One check at a used number is refused in the singular; 1003 is free and prints.
+  // Yes prints under the typed numbers, as the user chose; CHECKCTL, already past them at
+  // 1501, is not pulled back over them.
+  {
+    char path[MAX_PATH];
+    BuildPath(path, gCheckCtlDir, "CHECKCTL", nullptr, sizeof path);
+    TPXTable table(path, 0);
+    TPXRecord record(&table, true);
+    ASSERT_TRUE(record.First() && record.Read(0) && record.SetDouble(1, 1501) && record.Modify());
+  }
   Boxes().Clear();
-  PutEntry({"OTHER", 'C', 10, 1003, 2, kStatusPrinted, DateOf(1, 5, 2026), "Printed", 5, ""});
+  Boxes().QueueAnswer(IDYES);
+  Printers().ChoosePrinter();
+  RunPrintChecks(kFile, 1001, DateOf(3, 14, 2026));
+  ASSERT_GE(Shown().size(), 1u);
+  EXPECT_EQ("Check numbers 1001 to 1002 include numbers already used. Print anyway?",
+            Shown()[0].text);
+  EXPECT_EQ(2u, PrintedChecks().size());
+  EXPECT_EQ(kStatusPrinted, Stored(1).Status);
+  EXPECT_EQ(1001, Stored(1).Number);
+  EXPECT_EQ(1002, Stored(2).Number);
+  EXPECT_EQ(1501.0, StoredNextNumber().value_or(0));
+
+  // One check at a used number is asked in the singular.
+  Boxes().Clear();
   PutEntry({"F-200", 'C', 1, 0, 2, kStatusReady, kBlankDate, "Lone Payee", 50.00, ""});
-  RunPrintChecks("F-200", 1003, DateOf(3, 14, 2026));
+  Boxes().QueueAnswer(IDNO);
+  RunPrintChecks("F-200", 1002, DateOf(3, 14, 2026));
   ASSERT_EQ(1u, Shown().size());
-  EXPECT_EQ(
-      "Check number 1003 is already used; no check was printed. Type a number after the last one used.",
-      Shown()[0].text);
-  Boxes().Clear();
-  RunPrintChecks("F-200", 1004, DateOf(3, 14, 2026));
-  EXPECT_EQ(1004, StoredEntry("F-200", 'C', 1).value_or(TLedgerEntry{}).Number);
-  EXPECT_EQ(1005.0, StoredNextNumber().value_or(0));
+  EXPECT_EQ("Check number 1002 is already used. Print anyway?", Shown()[0].text);
+  EXPECT_EQ(0, StoredEntry("F-200", 'C', 1).value_or(TLedgerEntry{}).Number);
 }
 
 TEST_F(CheckRunTest, TheDialogNeverProposesANumberTheLedgerHolds) {

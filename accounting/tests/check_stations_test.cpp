@@ -26,7 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
+#include <random>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -204,10 +206,84 @@ class CheckStationsTest : public CheckTest {
     pdfsA_ = PdfsIn(rootA).size();
     pdfsB_ = PdfsIn(rootB).size();
   }
+  /* The check numbers on the complete pages printed so far by any station or by this
+     program (all under this test's root); a page cut off by a kill carries none. */
+  std::set<long> NumbersOnPages() {
+    std::set<long> numbers;
+    for (const fs::path& pdf : PdfsIn(Root())) {
+      const uintmax_t size = fs::file_size(pdf);
+      auto known = pages_.find(pdf.string());
+      if (known == pages_.end() || known->second.first != size)
+        known = pages_.insert_or_assign(pdf.string(), std::make_pair(size, NumbersIn(pdf))).first;
+      numbers.insert(known->second.second.begin(), known->second.second.end());
+    }
+    return numbers;
+  }
+  /* Answers the questions about checks left being printed as a clerk at the printer would:
+     check by check, Yes for a check whose page came out, No for any other. */
+  void AnswerByPages() {
+    asked_.clear();
+    Boxes().OnShow([this](const MessageBoxRequest& box) {
+      static const std::regex one(R"(^Check (\d+) to .* was being printed when its)");
+      std::smatch match;
+      if (box.text.rfind("These checks were being printed", 0) == 0) {
+        Boxes().QueueAnswer(IDCANCEL);
+      } else if (std::regex_search(box.text, match, one)) {
+        const long number = std::stol(match[1]);
+        asked_.insert(number);
+        Boxes().QueueAnswer(NumbersOnPages().count(number) ? IDYES : IDNO);
+      }
+    });
+  }
+  /* Holds what every stop must leave: each check Ready without a number, Printed with its
+     page, Printing, or Void; no number on two checks; CHECKCTL past them all. Answers the
+     numbers of the checks left Printing. */
+  std::set<long> ExpectSoundChecks(const std::string& when) {
+    const std::set<long> pages = NumbersOnPages();
+    std::map<long, int> uses;
+    std::set<long> printing, mayBePrinted;
+    long highest = 0;
+    for (const TLedgerEntry& check : AllChecks()) {
+      const std::string what = when + ": " + check.FileNum + " " + check.PayeeDepositor;
+      if (check.Status == kStatusReady) EXPECT_EQ(0, check.Number) << what;
+      else if (check.Status == kStatusPrinted) EXPECT_EQ(1u, pages.count(check.Number)) << what;
+      else if (check.Status == kStatusPrinting) printing.insert(check.Number);
+      else EXPECT_EQ(kStatusVoid, check.Status) << what;
+      if (check.Status == kStatusPrinted || check.Status == kStatusPrinting)
+        mayBePrinted.insert(check.Number);
+      if (check.Number == 0) continue;
+      ++uses[check.Number];
+      highest = std::max<long>(highest, check.Number);
+    }
+    for (const auto& [number, count] : uses) EXPECT_EQ(1, count) << when << ": number " << number;
+    // A number on a page is a check that is, or may be, printed: never one Ready or Void.
+    for (long number : pages)
+      EXPECT_EQ(1u, mayBePrinted.count(number)) << when << ": page of number " << number;
+    EXPECT_GT(StoredNextNumber().value_or(0), highest) << when;
+    return printing;
+  }
+  /* A run here on `file`, the questions answered by the pages; every check left Printing
+     before it must have been asked about. */
+  void RunAnsweringByPages(const std::string& file, const std::set<long>& printing,
+                           const std::string& when) {
+    Boxes().Clear();
+    AnswerByPages();
+    Printers().ChoosePrinter();
+    Driver().OnDialog(20905, [](HWND dialog) { PressButton(dialog, IDOK); });
+    RunDisburse(file.c_str(), [](HWND dialog, TDisburse&) { PressButton(dialog, 502); });
+    Boxes().OnShow(nullptr);
+    for (long number : printing) EXPECT_EQ(1u, asked_.count(number)) << when << ": " << number;
+    for (const MessageBoxRequest& box : Shown())
+      EXPECT_TRUE(box.caption == "Printed to a File" ||
+                  box.text.find("was being printed") != std::string::npos)
+          << when << ": " << box.text;
+  }
   size_t pdfsA_ = 0, pdfsB_ = 0;
+  std::map<std::string, std::pair<uintmax_t, std::vector<long>>> pages_;
+  std::set<long> asked_;
 };
 
-TEST_F(CheckStationsTest, AKilledRunNeverLeavesAPrintedNumberReadyOrCheckCtlBehind) {
+TEST_F(CheckStationsTest, AKilledRunLeavesEachCheckReadyPrintedWithItsPageOrAskedAbout) {
   PutReadyChecks("K-1", 20);
   Station station({"run", "K-1"}, Root(), PathInRoot("station.out"));
   const fs::path privateDir = GdiPdfOutputDirectory();
@@ -220,114 +296,116 @@ TEST_F(CheckStationsTest, AKilledRunNeverLeavesAPrintedNumberReadyOrCheckCtlBehi
   station.Kill();
   station.Wait();
 
-  std::set<long> printedNumbers;
-  for (const fs::path& pdf : PdfsIn(privateDir))
-    for (long number : NumbersIn(pdf)) printedNumbers.insert(number);
-  const double next = StoredNextNumber().value_or(0);
-  long highest = 0;
+  const std::set<long> printing = ExpectSoundChecks("after the kill");
   int ready = 0;
-  for (const TLedgerEntry& check : AllChecks()) {
-    highest = std::max<long>(highest, check.Number);
-    if (check.Status == kStatusReady) {
-      ++ready;
-      EXPECT_EQ(0, check.Number);
-    }
-  }
-  EXPECT_GT(next, highest);
-  for (long number : printedNumbers) {
-    bool printed = false;
-    for (const TLedgerEntry& check : AllChecks())
-      if (check.Number == number) printed = check.Status == kStatusPrinted;
-    EXPECT_TRUE(printed) << "check " << number << " reached a PDF";
-  }
+  for (const TLedgerEntry& check : AllChecks()) ready += check.Status == kStatusReady;
   EXPECT_LT(ready, 20);
-  // Every PDF begun, complete or cut off by the kill, is a check already recorded Printed.
-  EXPECT_GE(20 - ready, static_cast<int>(PdfsIn(privateDir).size()));
+  EXPECT_LE(printing.size(), 1u);  // one check at a time is between claim and page
 
-  // A run here afterwards prints the rest from CHECKCTL's number: the killed run's check is
-  // not printed again and no number is used twice.
-  const size_t pdfsBefore = PdfsIn(privateDir).size();
-  Printers().ChoosePrinter();
-  Driver().OnDialog(20905, [](HWND dialog) { PressButton(dialog, IDOK); });
-  RunDisburse("K-1", [](HWND dialog, TDisburse&) { PressButton(dialog, 502); });
-  std::set<long> distinct;
-  for (const TLedgerEntry& check : AllChecks()) {
-    EXPECT_EQ(kStatusPrinted, check.Status) << check.PayeeDepositor;
-    distinct.insert(check.Number);
-  }
-  EXPECT_EQ(20u, distinct.size());
-  EXPECT_EQ(pdfsBefore + static_cast<size_t>(ready), PdfsIn(privateDir).size());
+  // A run here afterwards asks about the check left Printing, then prints the rest: nothing
+  // is printed twice and no number is used twice.
+  RunAnsweringByPages("K-1", printing, "the next run");
+  ExpectSoundChecks("after the next run");
+  int printed = 0;
+  for (const TLedgerEntry& check : AllChecks()) printed += check.Status == kStatusPrinted;
+  EXPECT_EQ(20, printed);
+  EXPECT_EQ(20u, NumbersOnPages().size());  // no check came out a second time
 }
 
-/* Two stations print at once on slow disks; one is killed at a chosen change to disk of its
-   run, stepping through every change of recording its checks, run after run; then this
-   program prints what the killed one left Ready. No number is ever on two checks, none asks
-   whether a used number may be used again, and CHECKCTL stays past every number used. Runs:
-   ZARNE_CHECK_KILL_RUNS (8 here; 200 by hand), sync delay ZARNE_CHECK_KILL_SYNC_MS (2; 40 by
-   hand, as on a network share). */
-TEST_F(CheckStationsTest, AStationKilledAtEveryWriteOfItsRunNeverLeavesANumberForTwoChecks) {
-  const char* runsText = std::getenv("ZARNE_CHECK_KILL_RUNS");
+/* The kill matrix: rounds of two to four stations printing at once, each on a file of its
+   own and a root of its own over one shared directory, some on slowed syncs; in every round
+   at least one is killed, either at a chosen change to disk of its run (the changes stepped
+   through over the rounds) or at a random moment. After every round each check is Ready
+   without a number, Printed with its page or Printing; a run here then asks about every
+   Printing check, answered by the pages, and prints the rest; no number is ever on two
+   checks. Rounds ZARNE_CHECK_KILL_ROUNDS (4 here; 250 by hand), sync delay
+   ZARNE_CHECK_KILL_SYNC_MS (2; 40 by hand, as on a network share), seed
+   ZARNE_CHECK_KILL_SEED. */
+TEST_F(CheckStationsTest, KilledStationsLeaveEveryCheckReadyPrintedWithItsPageOrAskedAbout) {
+  const char* roundsText = std::getenv("ZARNE_CHECK_KILL_ROUNDS");
   const char* syncText = std::getenv("ZARNE_CHECK_KILL_SYNC_MS");
-  const int runs = runsText ? std::atoi(runsText) : 8;
+  const char* seedText = std::getenv("ZARNE_CHECK_KILL_SEED");
+  const int rounds = roundsText ? std::atoi(roundsText) : 4;
   const std::string syncMs = syncText ? syncText : "2";
-  const std::string rootA = StationRoot("station-a"), rootB = StationRoot("station-b");
+  std::mt19937 random(seedText ? static_cast<unsigned>(std::atol(seedText)) : 54u);
 
   // The changes a whole run of three checks makes, counted once without a kill.
   PutReadyChecks("COUNT", 3);
   long writes = 0;
   {
-    Station counting({"run", "COUNT"}, rootA, PathInRoot("count.out"));
+    Station counting({"run", "COUNT"}, StationRoot("station-0"), PathInRoot("count.out"));
     counting.Wait();
     std::smatch match;
     const std::string out = counting.Output();
     ASSERT_TRUE(std::regex_search(out, match, std::regex(R"(writes (\d+))"))) << out;
     writes = std::stol(match[1]);
   }
-  ASSERT_GT(writes, 6);
-  int killed = 0;
-  for (int run = 0; run < runs; ++run) {
-    const std::string fileA = "KA-" + std::to_string(run), fileB = "KB-" + std::to_string(run);
-    PutReadyChecks(fileA, 3);
-    PutReadyChecks(fileB, 3);
-    const long killAt = 1 + (run * 7919L) % writes;  // every change, in an order that jumps
-    {
-      Station a({"run", fileA, "barrier", "kill-at", std::to_string(killAt), "slow-sync", syncMs},
-                rootA, PathInRoot("ka.out"));
-      Station b({"run", fileB, "barrier", "slow-sync", syncMs}, rootB, PathInRoot("kb.out"));
-      ASSERT_TRUE(a.WaitFor("ready")) << a.Output();
-      ASSERT_TRUE(b.WaitFor("ready")) << b.Output();
-      a.Release();
-      b.Release();
-      const int status = a.Wait();
-      killed += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-      ASSERT_TRUE(b.WaitFor("writes", 240000)) << b.Output();
+  ASSERT_GT(writes, 9);
+  int killed = 0, killedAtWrites = 0, killedByTime = 0, leftPrinting = 0;
+  long nextWrite = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const int count = 2 + static_cast<int>(random() % 3);
+    std::vector<std::string> files;
+    std::vector<std::unique_ptr<Station>> stations;
+    std::vector<long> killDelays(count, -1);  // milliseconds after the start; -1 none
+    for (int i = 0; i < count; ++i) {
+      files.push_back("R" + std::to_string(round) + "-" + std::to_string(i));
+      PutReadyChecks(files.back(), 3);
+      std::vector<std::string> arguments = {"run", files.back(), "barrier"};
+      const unsigned plan = random() % 3;  // at a write, at a moment, or left alone
+      if (plan == 0 || (i == 0 && plan == 2)) {
+        arguments.push_back("kill-at");  // every change in turn, in an order that jumps
+        arguments.push_back(std::to_string(1 + (nextWrite++ * 7919L) % writes));
+      } else if (plan == 1) {
+        killDelays[i] = static_cast<long>(random() % 1500);
+      }
+      if (random() % 2 == 0) {
+        arguments.push_back("slow-sync");
+        arguments.push_back(syncMs);
+      }
+      stations.push_back(std::make_unique<Station>(arguments,
+                                                   StationRoot("station-" + std::to_string(i)),
+                                                   PathInRoot("s" + std::to_string(i) + ".out")));
     }
-    // What the killed station left Ready prints here, from the number it proposes.
-    Boxes().Clear();
-    Printers().ChoosePrinter();
-    Driver().OnDialog(20905, [](HWND dialog) { PressButton(dialog, IDOK); });
-    RunDisburse(fileA.c_str(), [](HWND dialog, TDisburse&) { PressButton(dialog, 502); });
-    // No error: at most the one box that says where the run's checks were printed.
-    EXPECT_LE(Shown().size(), 1u) << "run " << run;
-    for (const MessageBoxRequest& box : Shown())
-      EXPECT_EQ(box.caption, "Printed to a File") << "run " << run << ": " << box.text;
-
-    std::map<long, int> uses;
-    long highest = 0;
-    for (const TLedgerEntry& check : AllChecks()) {
-      if (check.Status == kStatusReady && check.FileNum == fileA)
-        ADD_FAILURE() << "run " << run << " left a check Ready";
-      if (check.Number == 0) continue;
-      ++uses[check.Number];
-      highest = std::max<long>(highest, check.Number);
+    for (const auto& station : stations) ASSERT_TRUE(station->WaitFor("ready"));
+    for (const auto& station : stations) station->Release();
+    // The random moments: a kill that decides nothing, whenever it lands.
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return killDelays[a] < killDelays[b]; });
+    long slept = 0;
+    for (int i : order) {
+      if (killDelays[i] < 0) continue;
+      usleep(static_cast<useconds_t>((killDelays[i] - slept) * 1000));
+      slept = killDelays[i];
+      stations[i]->Kill();
     }
-    for (const auto& [number, count] : uses)
-      ASSERT_EQ(1, count) << "number " << number << ", kill at " << killAt;
-    ASSERT_GT(StoredNextNumber().value_or(0), highest) << "kill at " << killAt;
+    for (int i = 0; i < count; ++i) {
+      const int status = stations[i]->Wait();
+      const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      killed += wasKilled;
+      killedByTime += wasKilled && killDelays[i] >= 0;
+      killedAtWrites += wasKilled && killDelays[i] < 0;
+    }
+    const std::string when = "round " + std::to_string(round);
+    const std::set<long> printing = ExpectSoundChecks(when);
+    leftPrinting += static_cast<int>(printing.size());
+    // The first run's dialog asks about every check left Printing on the account.
+    for (const std::string& file : files)
+      RunAnsweringByPages(file, file == files.front() ? printing : std::set<long>{}, when);
+    ExpectSoundChecks(when + ", after the runs here");
+    for (const TLedgerEntry& check : AllChecks())
+      if (check.FileNum[0] == 'R')
+        EXPECT_TRUE(check.Status == kStatusPrinted || check.Status == kStatusVoid)
+            << when << ": " << check.FileNum << " " << check.PayeeDepositor;
+    if (HasFailure()) break;
   }
-  std::printf("%d of %d runs killed at a change to disk (%ld changes a run)\n", killed, runs,
-              writes);
-  EXPECT_EQ(runs, killed);
+  std::printf(
+      "%d rounds, %d stations killed (%d at a change to disk of %ld, %d at a random moment), "
+      "%d checks left Printing and asked about\n",
+      rounds, killed, killedAtWrites, writes, killedByTime, leftPrinting);
+  EXPECT_GE(killed, rounds / 2);
 }
 
 TEST_F(CheckStationsTest, TwoWorkstationsPrintingTogetherNeverShareANumber) {

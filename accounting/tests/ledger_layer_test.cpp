@@ -142,7 +142,7 @@ TEST_F(LedgerLayer, EachGridTakesItsRowAndGivesEveryColumnBack) {
 
 TEST_F(LedgerLayer, AStatusOutsideTheCodesListsWithAnEmptyText) {
   TLedgerEntry entry = DistinctEntry();
-  for (LONG status : {-1L, 8L, 300L, 65536L + 2}) {
+  for (LONG status : {-1L, 9L, 300L, 65536L + 2}) {
     entry.Status = status;
     TDisburseCheckRow row;
     RowFromEntry(entry, row);
@@ -212,7 +212,12 @@ TEST(LedgerRefusals, TheTableRefusesExactlyTheClosedEntries) {
     for (int status = -1; status <= 8; ++status)
       for (TLedgerAction action : {TLedgerAction::kModify, TLedgerAction::kDelete})
         if (FindLedgerRefusal(kind, status, action) != nullptr) ++refused;
-  EXPECT_EQ(refused, 11);
+  EXPECT_EQ(refused, 12);
+  // A check being printed cannot be changed under its run; deleting it voids its number.
+  const TLedgerRefusal* printing = FindLedgerRefusal('C', kStatusPrinting, TLedgerAction::kModify);
+  ASSERT_NE(printing, nullptr);
+  EXPECT_STREQ(printing->StatusWord, "sent to the printer");
+  EXPECT_EQ(FindLedgerRefusal('C', kStatusPrinting, TLedgerAction::kDelete), nullptr);
   const TLedgerRefusal* printed = FindLedgerRefusal('C', kStatusPrinted, TLedgerAction::kModify);
   ASSERT_NE(printed, nullptr);
   EXPECT_STREQ(printed->ActionWord, "modified");

@@ -102,8 +102,10 @@ TEST_F(PostDepositsTest, ClickedDepositsArePostedAndClosedOnesStay) {
   }
   EXPECT_EQ(RawRecord("POST", 'D', 738000.7), reconciled);
   EXPECT_EQ(RawRecord("POST", 'D', 738000.8), balanced);
-  ASSERT_EQ(Shown().size(), 1u);
+  // Each closed deposit is named for what it is: the balanced one is not called reconciled.
+  ASSERT_EQ(Shown().size(), 2u);
   EXPECT_EQ(Shown()[0].text, "This deposit has been reconciled and can't be posted.");
+  EXPECT_EQ(Shown()[1].text, "This deposit has been balanced and can't be posted.");
   EXPECT_EQ(Shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 

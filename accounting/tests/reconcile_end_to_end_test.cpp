@@ -34,6 +34,8 @@ class ReconcileEndToEndTest : public ReconcileTest {
     Put("F-102", 'C', 10.0, 2, 800.00, DateOf(2, 25, 2024), 1003, "Lender");
     Put("F-103", 'C', 11.0, 0, 10.00, DateOf(2, 26, 2024), 0, "Ready check");
     Put("F-105", 'C', 12.0, 4, 20.00, DateOf(2, 26, 2024), 1004, "Void check");
+    // Its page not yet made: not a written check, in no balance, list or section.
+    Put("F-104", 'C', 15.0, 8, 55.00, DateOf(2, 26, 2024), 1005, "Being printed");
     Put("0", 'B', 13.0, 6, -12.50, DateOf(2, 28, 2024), 0, "Service charge");
     Put("F-100", 'D', 14.0, 5, 777.77, DateOf(2, 3, 2024), 0, "Other account", 4);
   }
@@ -168,6 +170,7 @@ TEST_F(ReconcileEndToEndTest, APeriodIsReconciledReportedAndClosed) {
   }
   EXPECT_EQ(text.find("NOT IN BALANCE"), std::string::npos);
   EXPECT_EQ(text.find("Clark"), std::string::npos);           // Unposted: in no section
+  EXPECT_EQ(text.find("Being printed"), std::string::npos);   // Printing: in no section
   EXPECT_EQ(text.find("Evans"), std::string::npos);           // after the close date
   EXPECT_EQ(text.find("Service charge"), std::string::npos);  // an adjustment's text is not fetched
 
@@ -183,6 +186,7 @@ TEST_F(ReconcileEndToEndTest, APeriodIsReconciledReportedAndClosed) {
   EXPECT_EQ(StoredStatus("F-101", 'C', 9.0), 2);
   EXPECT_EQ(StoredStatus("F-103", 'C', 11.0), 0);
   EXPECT_EQ(StoredStatus("F-105", 'C', 12.0), 4);
+  EXPECT_EQ(StoredStatus("F-104", 'C', 15.0), 8);
   EXPECT_EQ(StoredStatus("B-001", 'D', 1.0), 7);
   EXPECT_EQ(StoredStatus("F-100", 'D', 14.0), 5);
   EXPECT_EQ(StoredStatement(kBank).LastBalanceDate, DateOf(2, 29, 2024));

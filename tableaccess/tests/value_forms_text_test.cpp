@@ -235,15 +235,15 @@ TEST(ValueFormsWords, HundredsAppend) {
 }
 
 TEST(ValueFormsStatus, NamesAndCodes) {
-  const char* names[8] = {"Ready", "Escrow", "Printed",    "Unposted",
-                          "Void",  "Posted", "Reconciled", "Balanced"};
+  const char* names[9] = {"Ready",  "Escrow",     "Printed",  "Unposted", "Void",
+                          "Posted", "Reconciled", "Balanced", "Printing"};
   char buffer[16];
-  for (SHORT code = 0; code < 8; ++code) {
+  for (SHORT code = 0; code < 9; ++code) {
     StatusText(buffer, code, sizeof buffer);
     EXPECT_STREQ(names[code], buffer);
     EXPECT_EQ(code, StatusCode(names[code]));
   }
-  StatusText(buffer, 8, sizeof buffer);
+  StatusText(buffer, 9, sizeof buffer);
   EXPECT_STREQ("", buffer);
   StatusText(buffer, -1, sizeof buffer);
   EXPECT_STREQ("", buffer);

@@ -399,7 +399,7 @@ EngineResult CheckCursor(EngineCursor cursor) {
   return ENGINE_OK;
 }
 
-std::string TableContext(EngineCursor cursor) { return "Table " + cursor->file->hostPath(); }
+std::string TableContext(EngineCursor cursor) { return cursor->file->Context(); }
 
 sqlite3_stmt* PrepareCursorStatement(EngineCursor cursor, int id, const std::string& sql) {
   sqlite3_stmt* stmt = cursor->file->TakeSpareStatement(sql);

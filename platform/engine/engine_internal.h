@@ -111,7 +111,7 @@ bool JournalDeletionHeld(const std::string& journal);
 void ReleaseHeldCommits(const std::set<std::string>& journalsToDelete);
 
 /* Joins the table file to the transaction that is open, if one is (a write is about to be
-   made to it). */
+   made to it); refuses the write when another program put another file in its place. */
 EngineResult JoinTransaction(const std::shared_ptr<TableFile>& file);
 
 /* Closes every cursor still open (engine shutdown). */

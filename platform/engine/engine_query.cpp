@@ -317,7 +317,7 @@ EngineResult FillAnswer(TableFile& source, sqlite3_stmt* select, const TableSche
   sqlite3_finalize(insert);
   if (rc != SQLITE_OK) return FailSqlite(rc, db, {"Answer table " + path});
   if (step != SQLITE_DONE) {
-    return FailSqlite(step, source.db(), {"Table " + source.hostPath(), "Running the query"});
+    return FailSqlite(step, source.db(), {source.Context(), "Running the query"});
   }
   rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return FailSqlite(rc, db, {"Answer table " + path});

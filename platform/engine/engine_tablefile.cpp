@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine_pagebytes.h"
 #include "platform/engine/engine_pagecheck.h"
+#include "platform/kernel/paths.h"
 
 #include <cerrno>
 #include <chrono>
@@ -13,27 +14,35 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <cstdlib>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarne::engine {
 namespace {
 
-/* The settings of a connection on a file in rollback-journal mode, then on any other. The
-   mapping (up to 256 MB of a file) lies far above the office's largest table, and it is
-   only address space until its pages are read; the file layer maps only files larger than
-   SQLite's page cache. A file made afresh is written, closed and renamed into place, never
-   read through its connection: mapped, it would be extended and mapped at each commit that
-   grows it and unmapped at close, for nothing. */
-constexpr char kRollbackSettings[] = "PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;";
-constexpr char kSettings[] =
-    "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;";
+/* The settings of a connection on a file in rollback-journal mode, then on any other. Pages
+   are read by system calls, never through SQLite's memory map: table files live in a
+   directory other stations and programs share, and a mapped page of a file another program
+   cut short ends this program with SIGBUS instead of answering an error. (ZARNE_ENGINE_MMAP
+   sets a map's size in bytes, to measure what it would gain.) A file made afresh is written,
+   closed and renamed into place, never read through its connection. */
+constexpr char kRollbackSettings[] = "PRAGMA synchronous=FULL;";
+constexpr char kSettings[] = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
 constexpr char kNewFileSettings[] = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
 
-/* One page of memory: the header of every table file lies within it. */
-constexpr size_t kHeaderMapSize = 4096;
+/* "PRAGMA mmap_size=<bytes>;" when ZARNE_ENGINE_MMAP names a size in digits, else empty. */
+const std::string& MemoryMapSetting() {
+  static const std::string setting = [] {
+    const char* bytes = std::getenv("ZARNE_ENGINE_MMAP");
+    if (!bytes || !*bytes || std::strlen(bytes) > 12 ||
+        std::strspn(bytes, "0123456789") != std::strlen(bytes))
+      return std::string();
+    return std::string("PRAGMA mmap_size=") + bytes + ";";
+  }();
+  return setting;
+}
 
 std::map<std::string, std::weak_ptr<TableFile>>& Registry() {
   static std::map<std::string, std::weak_ptr<TableFile>> registry;
@@ -43,6 +52,11 @@ std::map<std::string, std::weak_ptr<TableFile>>& Registry() {
 /* Waits in short, uneven steps while another program holds the file, up to the timeout.
    Short steps matter: a program writing one record after another leaves only brief gaps,
    and long sleeps would miss them every time. */
+bool EndsWithDb(const std::string& path) {
+  return path.size() > 3 && (path.compare(path.size() - 3, 3, ".DB") == 0 ||
+                             path.compare(path.size() - 3, 3, ".db") == 0);
+}
+
 int RetryWhileBusy(void*, int attempt) {
   static thread_local std::chrono::steady_clock::time_point started;
   static thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
@@ -78,21 +92,6 @@ bool HeaderMatchesSize(sqlite3_file* file, std::string* problem) {
   return true;
 }
 
-/* The first page of the file mapped shared, read-only, so that its change counter can be
-   read without a system call; the descriptor stays open with the mapping and is closed only
-   after the connection (closing a descriptor drops this program's locks on the file). */
-const unsigned char* MapHeader(const std::string& hostPath, int* fd) {
-  *fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (*fd < 0) return nullptr;
-  void* page = ::mmap(nullptr, kHeaderMapSize, PROT_READ, MAP_SHARED, *fd, 0);
-  if (page == MAP_FAILED) {
-    ::close(*fd);
-    *fd = -1;
-    return nullptr;
-  }
-  return static_cast<const unsigned char*>(page);
-}
-
 /* True when the header of the connection's file gives the rollback journal for both its
    write and read versions; false for a new, short or unreadable file. */
 bool HeaderSaysRollback(sqlite3* db) {
@@ -107,19 +106,6 @@ bool HeaderSaysRollback(sqlite3* db) {
          versions[0] == 1 && versions[1] == 1;
 }
 
-/* True when the descriptor of the mapping and the connection's file are the file at that path
-   (another program may have put a new file in its place meanwhile): a mapping of another file
-   would answer for the wrong one. */
-bool SameFile(sqlite3* db, int fd, const std::string& hostPath) {
-  struct stat mapped = {};
-  struct stat named = {};
-  int moved = 1;
-  return ::fstat(fd, &mapped) == 0 && ::stat(hostPath.c_str(), &named) == 0 &&
-         mapped.st_dev == named.st_dev && mapped.st_ino == named.st_ino &&
-         sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
-         moved == 0;
-}
-
 /* Begins a read of the connection's file kept open by the statement answered: a header
    value needs no schema, so the schema is then read within this read, not in one of its own. */
 int BeginRead(sqlite3* db, sqlite3_stmt** reading) {
@@ -131,7 +117,22 @@ int BeginRead(sqlite3* db, sqlite3_stmt** reading) {
   return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
 }
 
+constexpr int kSchemaCookieOffset = 40;
+
+/* The file's schema cookie, from its header: another program's copy of another table over
+   this one (in place, so the name stays) shows as a new one. Read by the file layer, not by
+   a statement, so the connection's last error stays for the failure being reported. */
+bool ReadSchemaCookie(sqlite3_file* file, uint32_t* cookie) {
+  unsigned char bytes[4];
+  if (!file || file->pMethods->xRead(file, bytes, 4, kSchemaCookieOffset) != SQLITE_OK)
+    return false;
+  *cookie = PageBig32(bytes);
+  return true;
+}
+
 }  // namespace
+
+void RetryWhenBusy(sqlite3* db) { sqlite3_busy_handler(db, RetryWhileBusy, nullptr); }
 
 int OpenConnection(const std::string& hostPath, int flags, sqlite3** db, const char* firstSettings,
                    sqlite3_stmt** reading) {
@@ -140,7 +141,7 @@ int OpenConnection(const std::string& hostPath, int flags, sqlite3** db, const c
   InstallPageChecks();
   int rc = sqlite3_open_v2(hostPath.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, CountedVfsName());
   if (rc != SQLITE_OK) return rc;
-  sqlite3_busy_handler(*db, RetryWhileBusy, nullptr);
+  RetryWhenBusy(*db);
   sqlite3_extended_result_codes(*db, 0);
   if (firstSettings) {
     rc = sqlite3_exec(*db, firstSettings, nullptr, nullptr, nullptr);
@@ -149,9 +150,6 @@ int OpenConnection(const std::string& hostPath, int flags, sqlite3** db, const c
   // A shared directory rules out WAL; a full sync makes each call durable on return. A
   // file whose header names the rollback journal is in that mode already, and opens with
   // one statement fewer. (Either pragma reads the schema, so a damaged file fails here.)
-  // Pages are read through a mapping of the file, a memory load each instead of a system
-  // call; writes still go through write(), and the file layer keeps the mapping within the
-  // size the file had when each read began.
   const bool rollback = !(flags & SQLITE_OPEN_CREATE) && HeaderSaysRollback(*db);
   const char* settings = (flags & SQLITE_OPEN_CREATE) ? kNewFileSettings
                          : rollback                   ? kRollbackSettings
@@ -161,7 +159,10 @@ int OpenConnection(const std::string& hostPath, int flags, sqlite3** db, const c
     rc = BeginRead(*db, reading);
     if (rc != SQLITE_OK) return rc;
   }
-  return sqlite3_exec(*db, settings, nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(*db, settings, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && !(flags & SQLITE_OPEN_CREATE) && !MemoryMapSetting().empty())
+    rc = sqlite3_exec(*db, MemoryMapSetting().c_str(), nullptr, nullptr, nullptr);
+  return rc;
 }
 
 std::shared_ptr<TableFile> TableFile::FindOpen(const std::string& hostPath) {
@@ -171,6 +172,8 @@ std::shared_ptr<TableFile> TableFile::FindOpen(const std::string& hostPath) {
 
 EngineResult TableFile::Open(const std::string& hostPath, std::shared_ptr<TableFile>* out) {
   if (auto open = FindOpen(hostPath)) {
+    // Another program's file in its place is not read as if it were this one.
+    if (EngineResult moved = open->CheckStillInPlace("The table was not opened")) return moved;
     *out = open;
     return ENGINE_OK;
   }
@@ -217,14 +220,9 @@ EngineResult TableFile::Open(const std::string& hostPath, std::shared_ptr<TableF
   if (!file->file_ || !HeaderMatchesSize(file->file_, &problem)) {
     return Fail(ENGINE_ERR_TABLEDAMAGED, {table, problem});
   }
+  ReadSchemaCookie(file->file_, &file->schemaCookie_);
   reading.reset();
-  file->header_ = MapHeader(hostPath, &file->headerFd_);
-  if (file->header_ && !SameFile(file->db_, file->headerFd_, hostPath)) {
-    ::munmap(const_cast<unsigned char*>(file->header_), kHeaderMapSize);
-    file->header_ = nullptr;
-  }
-  // SQLite's check for another program's change then costs no system call either.
-  ServeHeaderFrom(file->file_, file->header_);
+  RemoveLeftoverJournals(*file);
   Registry()[hostPath] = file;
   *out = file;
   return ENGINE_OK;
@@ -233,10 +231,7 @@ EngineResult TableFile::Open(const std::string& hostPath, std::shared_ptr<TableF
 TableFile::~TableFile() {
   for (auto& entry : spare_) sqlite3_finalize(entry.second);
   spare_.clear();
-  ServeHeaderFrom(file_, nullptr);  // before the mapping and the file go
   if (db_) sqlite3_close_v2(db_);
-  if (header_) ::munmap(const_cast<unsigned char*>(header_), kHeaderMapSize);
-  if (headerFd_ >= 0) ::close(headerFd_);
   if (marked_) locks_->UnmarkOpen();
   auto found = Registry().find(hostPath_);
   if (found != Registry().end() && found->second.expired()) Registry().erase(found);
@@ -269,20 +264,54 @@ void TableFile::GiveBackStatement(sqlite3_stmt* stmt) {
   spare_.emplace(text, stmt);
 }
 
+/* Read by a system call: a mapping of the header would be cheaper, but a file another
+   program empties turns a load from it into SIGBUS. */
 uint64_t TableFile::Stamp() const {
   constexpr int kChangeCounterOffset = 24;
-  if (header_) {
-    // The mapping shares the file's pages: a write another program commits shows here at
-    // once. The counter is read with one load, so no write is seen half done.
-    uint32_t stored = __atomic_load_n(
-        reinterpret_cast<const uint32_t*>(header_ + kChangeCounterOffset), __ATOMIC_ACQUIRE);
-    return (generation_ << 32) | PageBig32(reinterpret_cast<const unsigned char*>(&stored));
-  }
   unsigned char counter[4] = {0, 0, 0, 0};
   if (!file_ || file_->pMethods->xRead(file_, counter, 4, kChangeCounterOffset) != SQLITE_OK) {
     return 0;  // unreadable: callers treat 0 as never current
   }
   return (generation_ << 32) | PageBig32(counter);
+}
+
+std::string TableFile::WhatHappened() const {
+  struct stat named {};
+  if (::stat(hostPath_.c_str(), &named) != 0)
+    return "The file was removed or renamed by another program";
+  int moved = 0;
+  if (db_ && sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+      moved)
+    return "The file was replaced by another program";
+  if (named.st_size == 0) return "The file was emptied by another program";
+  unsigned char header[32] = {};
+  sqlite3_int64 size = named.st_size;
+  if (!file_ || file_->pMethods->xRead(file_, header, sizeof header, 0) != SQLITE_OK)
+    return "The file was cut short by another program";
+  uint32_t pageSize = (uint32_t(header[16]) << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || size % pageSize != 0 ||
+      sqlite3_int64(PageBig32(header + 28)) * pageSize > size)
+    return "The file was cut short by another program";
+  uint32_t cookie = 0;
+  if (ReadSchemaCookie(file_, &cookie) && cookie != schemaCookie_)
+    return "The file was replaced by another program";
+  return {};
+}
+
+EngineResult TableFile::CheckStillInPlace(const char* note) const {
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
+    return ENGINE_OK;
+  return Fail(ENGINE_ERR_FILEIO, {Context(), note});
+}
+
+std::string TableFile::Context() const {
+  std::string shown = WindowsPathFromHostPath(hostPath_);
+  if (EndsWithDb(shown)) shown.resize(shown.size() - 3);
+  std::string context = "Table " + shown;
+  std::string happened = WhatHappened();
+  return happened.empty() ? context : context + ": " + happened;
 }
 
 }  // namespace zarne::engine

@@ -31,9 +31,19 @@ class TableFile {
   LockFile& locks() { return *locks_; }
 
   /* Changes whenever any program commits a change to the file: cached rows are good
-       while it stays the same; 0 when it cannot be read. Read from a mapping of the
-       file's first page, it costs a memory load, not a system call. */
+       while it stays the same; 0 when it cannot be read. */
   uint64_t Stamp() const;
+  /* What another program did to the file under this one (removed or renamed it, put
+       another in its place, emptied it or cut it short), in the user's words; empty when
+       nothing is seen. */
+  std::string WhatHappened() const;
+  /* The context of a failure on the table: "Table C:\ZARNE\BUYER" as the system names
+       it, and what happened to its file when something did. */
+  std::string Context() const;
+  /* A failure (with the note as its last context) when the file this program has open is
+       no longer the one at its path: a write would reach a file nobody reads again, and a
+       read would show what is no longer there. Else ENGINE_OK. */
+  EngineResult CheckStillInPlace(const char* note) const;
   void NoteOwnWrite() { ++generation_; }
   void DeleteWhenClosed() { deleteWhenClosed_ = true; }
   void SetName(const std::string& name) { name_ = name; }
@@ -55,11 +65,7 @@ class TableFile {
   std::string name_;
   sqlite3* db_ = nullptr;
   sqlite3_file* file_ = nullptr;
-  /* The file's first page mapped shared (null when it could not be, or when it is not the
-       file the connection has open): its change counter is what every committed write of any
-       program changes. SQLite's own check of it at each shared lock reads it here too. */
-  const unsigned char* header_ = nullptr;
-  int headerFd_ = -1;
+  uint32_t schemaCookie_ = 0;  // as the file was opened
   TableSchema schema_;
   std::shared_ptr<LockFile> locks_;
   uint64_t generation_ = 1;
@@ -77,13 +83,21 @@ EngineResult BuildTableFile(const std::string& hostPath, const TableSchema& sche
 
 /* Opens a SQLite connection with the engine's durability settings (rollback journal,
    synchronous writes, busy timeout); firstSettings (pragmas) are made before them. Pages
-   are read through a mapping of the file, except with SQLITE_OPEN_CREATE: a file being
-   made is only written. With reading given, a file in rollback-journal mode is read under
+   are read by system calls, not through a mapping of the file. With reading given, a file in rollback-journal mode is read under
    one shared lock from before the settings until the caller finalizes *reading (null when
    no read was begun): the settings and the caller's first reads then see one version of the
    file, and take and check the lock once. */
 int OpenConnection(const std::string& hostPath, int flags, sqlite3** db,
                    const char* firstSettings = nullptr, sqlite3_stmt** reading = nullptr);
+
+/* The engine's wait while another program holds a connection's file (its busy handler). */
+void RetryWhenBusy(sqlite3* db);
+
+/* Removes what killed programs left beside the file and no reader removes: its journal
+   emptied but not deleted, and super-journals named after it that no journal still needs.
+   Only while no other program writes the file; called once its hot journal was played
+   back (engine_transactions.cpp). */
+void RemoveLeftoverJournals(TableFile& file);
 
 }  // namespace zarne::engine
 

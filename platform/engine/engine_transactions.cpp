@@ -9,7 +9,9 @@
 ** the whole commit is made. A program that dies before it leaves hot journals that name an
 ** existing super-journal, so the next reader of each file rolls it back; after it, journals
 ** that name a missing super-journal, which readers throw away. Other programs meanwhile see
-** each file as before, as with any write in progress.
+** each file as before, as with any write in progress. What a kill leaves that no reader
+** removes (a super-journal no journal named yet, a table's journal emptied but not deleted)
+** is removed when a program next opens the table, once its hot journal has been played back.
 */
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/engine_tablefile.h"
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -153,9 +156,138 @@ EngineResult CommitTogether(const std::vector<std::shared_ptr<TableFile>>& files
   return ENGINE_OK;
 }
 
+constexpr char kSuperMark[] = "-mj";
+constexpr size_t kSuperSuffixSize = 3 + 16;  // "-mj" and two 32-bit numbers in hex
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+/* True for a name NewSuperJournalName makes: "<table path>-mj" and 16 hex digits. */
+bool IsSuperJournalName(const std::string& name) {
+  size_t mark = name.rfind(kSuperMark);
+  if (mark == std::string::npos || name.size() - mark != kSuperSuffixSize) return false;
+  return name.find_first_not_of("0123456789ABCDEF", mark + 3) == std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/* The first byte of a journal: 0 (or none) when it holds no transaction, as SQLite reads it. */
+bool HoldsTransaction(const std::string& journal) {
+  int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char first = 0;
+  bool holds = ::pread(fd, &first, 1, 0) == 1 && first != 0;
+  ::close(fd);
+  return holds;
+}
+
+/* The super-journal a journal names at its end (see NameSuperJournalIn), or empty. */
+std::string SuperJournalNamedIn(const std::string& journal) {
+  int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat info {};
+  unsigned char tail[16];
+  std::string name;
+  if (::fstat(fd, &info) == 0 && info.st_size >= 20 &&
+      ::pread(fd, tail, sizeof tail, info.st_size - 16) == 16 &&
+      std::memcmp(tail + 8, kJournalMagic, sizeof kJournalMagic) == 0) {
+    uint32_t length = (uint32_t(tail[0]) << 24) | (uint32_t(tail[1]) << 16) |
+                      (uint32_t(tail[2]) << 8) | uint32_t(tail[3]);
+    if (length > 0 && length <= 4096 && sqlite3_int64(length) + 20 <= info.st_size) {
+      name.resize(length);
+      if (::pread(fd, name.data(), length, info.st_size - 16 - length) != ssize_t(length))
+        name.clear();
+    }
+  }
+  ::close(fd);
+  return name;
+}
+
+/* The journals a super-journal lists (each name ends in a zero byte); none when it is
+   damaged or too large to be one. */
+std::vector<std::string> JournalsListedIn(const std::string& super) {
+  constexpr off_t kLargestList = 1 << 16;
+  std::vector<std::string> journals;
+  int fd = ::open(super.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return journals;
+  struct stat info {};
+  std::string list;
+  if (::fstat(fd, &info) == 0 && info.st_size <= kLargestList) {
+    list.resize(size_t(info.st_size));
+    if (::pread(fd, list.data(), list.size(), 0) != ssize_t(list.size())) list.clear();
+  }
+  ::close(fd);
+  for (size_t at = 0, end; (end = list.find('\0', at)) != std::string::npos; at = end + 1)
+    if (end > at) journals.push_back(list.substr(at, end - at));
+  return journals;
+}
+
+/* The directory's entries, by full path. */
+std::vector<std::string> EntriesOf(const std::string& directory) {
+  std::vector<std::string> entries;
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return entries;
+  while (dirent* entry = ::readdir(dir)) entries.push_back(directory + "/" + entry->d_name);
+  ::closedir(dir);
+  return entries;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+/* Runs while this program holds the file's write lock, taken without waiting: no other
+   program is writing it, so nothing of a writer of it at work is touched. False when the
+   file is busy (or in a transaction of this program): try again at the next open. */
+template <class Work>
+bool WithWriteLock(TableFile& file, Work work) {
+  sqlite3* db = file.db();
+  if (!sqlite3_get_autocommit(db) || gOpen) return false;
+  sqlite3_busy_handler(db, nullptr, nullptr);
+  bool locked = Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+  RetryWhenBusy(db);
+  if (!locked) return false;
+  work();
+  Exec(db, "ROLLBACK");
+  return true;
+}
+
 }  // namespace
 
+void RemoveLeftoverJournals(TableFile& file) {
+  const std::string path = FullPathOf(file);
+  const std::string journal = path + "-journal";
+  std::vector<std::string> supers;
+  for (const std::string& entry : EntriesOf(DirectoryOf(path)))
+    if (IsSuperJournalName(entry) && entry.compare(0, path.size(), path) == 0 &&
+        entry.size() == path.size() + kSuperSuffixSize)
+      supers.push_back(entry);
+  const bool staleJournal = FileExists(journal) && !HoldsTransaction(journal);
+  if (supers.empty() && !staleJournal) return;
+  WithWriteLock(file, [&] {
+    // This file's hot journal was played back when the lock was taken; a journal left now
+    // holds nothing, and no writer of this file is at work to want it.
+    if (FileExists(journal) && !HoldsTransaction(journal)) ::unlink(journal.c_str());
+    // A commit names its super-journal after its first file and holds that file's write
+    // lock until it is done: with the lock here, each one of this file is a dead
+    // program's. It is still wanted while a journal that names it waits to be played back.
+    // Journals of its other files may lie in another directory: those it lists are asked too.
+    std::vector<std::string> journals = EntriesOf(DirectoryOf(path));
+    for (const std::string& super : supers)
+      for (const std::string& listed : JournalsListedIn(super)) journals.push_back(listed);
+    std::set<std::string> named;
+    for (const std::string& entry : journals)
+      if (EndsWith(entry, "-journal") && HoldsTransaction(entry))
+        named.insert(SuperJournalNamedIn(entry));
+    for (const std::string& super : supers)
+      if (!named.count(super)) ::unlink(super.c_str());
+  });
+}
+
 EngineResult JoinTransaction(const std::shared_ptr<TableFile>& file) {
+  if (EngineResult moved = file->CheckStillInPlace("Nothing was written")) return moved;
   if (!gOpen) return ENGINE_OK;
   for (const auto& joined : gOpen->files)
     if (joined == file) return ENGINE_OK;

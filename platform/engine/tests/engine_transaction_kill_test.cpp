@@ -134,8 +134,7 @@ class EngineTransactionKillTest : public EngineTest {
   }
 
   /* Journals that still hold a transaction (an empty one, or one whose header was never
-       written, is as good as none). A super-journal left by a kill before any journal named
-       it stays behind, harmless: nothing reads it. */
+       written, is as good as none). */
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
@@ -166,12 +165,13 @@ TEST_F(EngineTransactionKillTest, AWriterKilledAtAnyChangeOfItsCommitLeavesAllTa
 
   const long step = Step(1);
   double stored = 1;
-  int sawOld = 0, sawNew = 0;
+  int sawOld = 0, sawNew = 0, leftSuper = 0;
   for (long killAt = 1; killAt <= writes;
        killAt += (killAt + step > writes && killAt != writes) ? writes - killAt : step) {
     const double saved = static_cast<double>(killAt + 1);
     SaveInChild(saved, killAt);
     ASSERT_TRUE(killed_) << "kill at " << killAt;
+    leftSuper += !SuperJournal().empty();
     SettleFirst(killAt);
     const std::vector<double> amounts = Amounts();
     const std::set<double> distinct(amounts.begin(), amounts.end());
@@ -181,10 +181,14 @@ TEST_F(EngineTransactionKillTest, AWriterKilledAtAnyChangeOfItsCommitLeavesAllTa
     ASSERT_TRUE(now == stored || now == saved) << now;
     (now == stored ? sawOld : sawNew) += 1;
     stored = now;
-    // Reading every table threw away or played back every journal the kill left.
+    // Reading every table threw away or played back every journal the kill left, and
+    // opening them removed the super-journal no journal needed any more.
     ASSERT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+    ASSERT_EQ(SuperJournal(), "") << "kill at change " << killAt;
   }
-  std::printf("%ld kills: %d left the tables as before, %d as saved\n", writes, sawOld, sawNew);
+  std::printf("%ld kills: %d left the tables as before, %d as saved, %d a super-journal\n", writes,
+              sawOld, sawNew, leftSuper);
+  EXPECT_GT(leftSuper, 0);
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
 

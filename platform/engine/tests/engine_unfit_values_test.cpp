@@ -98,7 +98,7 @@ TEST_F(EngineUnfitValuesTest, AWalkStopsAtAKeyItsFieldCannotHoldInsteadOfMeeting
   EXPECT_EQ(forward.end, ENGINE_ERR_TABLEDAMAGED);
   EngineErrorInfo info{};
   EngineGetErrorInfo(1, &info);
-  EXPECT_NE(std::string(info.context[0]).find("ACCOUNT.DB"), std::string::npos);
+  EXPECT_NE(std::string(info.context[0]).find("\\ACCOUNT"), std::string::npos);
   Walk backward = WalkAccount(0, false);
   EXPECT_EQ(backward.files, Files({9, 8, 7, 6}));
   EXPECT_EQ(backward.end, ENGINE_ERR_TABLEDAMAGED);

@@ -12,6 +12,8 @@
 **  File Print of the statement to the PDF device, against the window's full screen paint;
 **  the 1099 export of a year, against the table layer's walk of the same rows and lookups;
 **  the resident size with three files open, against the size after start-up.
+** The open and the edit also print the processor time they took, which the machine's other
+** programs do not lengthen.
 **   office_bench [--files N] [--entries M] [--dir D] [--edits E]   (D defaults to /dev/shm;
 **   E, the committed edits timed, defaults to 50: more for a profiler)
 */
@@ -49,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -72,6 +75,14 @@ constexpr int kExportYear = 2024;
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/* The processor time this process has used, in seconds: what the program itself spends,
+   whatever else the machine runs meanwhile. */
+double CpuNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 std::string FileNumber(int n) {
@@ -214,14 +225,17 @@ class Office {
     PressKey(letter);
     Pump();
   }
-  /* File Open by keys; the seconds from the Enter in the dialog to the window painted. */
+  /* File Open by keys; the seconds from the Enter in the dialog to the window painted (and
+     the processor time of that in lastOpenCpu). */
   double Open(const std::string& number) {
     Clock::time_point enter;
+    double enterCpu = 0;
     DialogDriver driver;
     driver.OnDialog(IDD_FILEDLG, [&](HWND dialog) {
       SetFocus(FindControl(dialog, 101));
       TypeIntoDialog(dialog, number);
       enter = Clock::now();
+      enterCpu = CpuNow();
       PressDialogKey(dialog, VK_RETURN);
     });
     Menu('O');
@@ -231,6 +245,7 @@ class Office {
       std::exit(1);
     }
     view->UpdateWindow();
+    lastOpenCpu = CpuNow() - enterCpu;
     return Since(enter);
   }
   RespaWindow* View(const std::string& number) {
@@ -240,6 +255,7 @@ class Office {
   void CloseFront() { Menu('C'); }
   std::unique_ptr<ZarneApp> app_;
   std::string tables_;
+  double lastOpenCpu = 0;
 };
 
 /* Raw SQLite: a file's thirteen records by key. */
@@ -347,9 +363,10 @@ int main(int argc, char* argv[]) {
   RawReads raw(tables);
   long sink = 0;
   for (int round = 0; round < 3; ++round) {
-    std::vector<double> openTimes, rawTimes;
+    std::vector<double> openTimes, openCpu, rawTimes;
     for (int i = 0; i < opens; ++i) {
       openTimes.push_back(office.Open(FileNumber((i * 7919 + 11 + round * opens) % files)));
+      openCpu.push_back(office.lastOpenCpu);
       office.CloseFront();
     }
     for (int i = 0; i < opens; ++i) {
@@ -361,6 +378,8 @@ int main(int argc, char* argv[]) {
          Percentile(rawTimes, 50), "ms", 1e3);
     Line("open a file from the file-number dialog (95th percentile)", Percentile(openTimes, 95),
          Percentile(rawTimes, 95), "ms", 1e3);
+    std::printf("    its processor time: median %.2f ms, 95th percentile %.2f ms\n",
+                Percentile(openCpu, 50) * 1e3, Percentile(openCpu, 95) * 1e3);
   }
 
   // One committed edit with its recalculation and repaint, against a full repaint of the
@@ -370,16 +389,18 @@ int main(int argc, char* argv[]) {
   RespaWindow* view = office.View(number);
   int unlikeFullPaint = 0;
   for (int round = 0; round < 3; ++round) {
-    double editTime = 0, paintTime = 0;
+    double editTime = 0, editCpu = 0, paintTime = 0;
     for (int i = 0; i < edits; ++i) {
       ClickStatementField(view, 213);
       view->editLine->SetSelection(0, static_cast<UINT>(-1));
       TypeText(std::to_string(250000 + round * edits + i));
       auto t0 = Clock::now();
+      double cpu0 = CpuNow();
       PressKey(VK_TAB);
       office.Pump();
       view->UpdateWindow();
       editTime += Since(t0);
+      editCpu += CpuNow() - cpu0;
       QImage afterEdit = GrabWindow(view->HWindow);
       paintTime += FullPaint(view);
       // The edit's partial repaint must leave the pixels a full repaint draws.
@@ -387,6 +408,7 @@ int main(int argc, char* argv[]) {
     }
     Line("one committed edit, recalculated and repainted", editTime / edits, paintTime / edits,
          "ms", 1e3);
+    std::printf("    its processor time: %.2f ms\n", editCpu / edits * 1e3);
   }
   std::printf("    %d of %d edits left pixels unlike a full repaint\n", unlikeFullPaint, 3 * edits);
 

@@ -5,7 +5,8 @@
 **      the numbers in key order into a vector;
 **  (a') the last key of a number typed into the File Open dialog as it is shown, a real key
 **      event through the list's selection, the party names and the repaint (median and 95th
-**      percentile of 200 numbers), against the same dialog drawn whole;
+**      percentile of 200 numbers), against the same dialog drawn whole, and the processor
+**      time the key took (which the machine's other programs do not lengthen);
 **  (b) opening a file's statement window, from OpenFileWindow to the end of its set-up and
 **      its first paint, then closing it, against raw SQLite doing the thirteen keyed selects
 **      and the lock, then thirteen durable updates.
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -169,17 +171,32 @@ void PumpUntilQuiet(HWND dialog, EventCounter& events) {
   }
 }
 
-/* One key typed into the dialog and everything it causes, to the last repaint: the seconds
-   it took. Kept out of line, so a profiler can be told to count only it. */
-[[gnu::noinline]] double TypeLastKey(HWND dialog, char key, EventCounter& events) {
+/* The processor time this process has used, in seconds: what the program itself spends,
+   whatever else the machine runs meanwhile. */
+double CpuNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+struct KeyTime {
+  double wall;  // what the user waits for
+  double cpu;   // of that, the program's own processor time
+};
+
+/* One key typed into the dialog and everything it causes, to the last repaint. Kept out of
+   line, so a profiler can be told to count only it. */
+[[gnu::noinline]] KeyTime TypeLastKey(HWND dialog, char key, EventCounter& events) {
   auto start = std::chrono::steady_clock::now();
+  double cpuStart = CpuNow();
   PressDialogKey(dialog, key);
   PumpUntilQuiet(dialog, events);
-  return Seconds(start);
+  return KeyTime{Seconds(start), CpuNow() - cpuStart};
 }
 
 struct KeystrokeTimes {
   std::vector<double> lastKey;     // one per number typed
+  std::vector<double> lastKeyCpu;  // the processor time of each
   std::vector<double> wholePaint;  // the dialog drawn whole, once per number
   int unselected = 0;              // numbers whose last key left the list without them
 };
@@ -201,7 +218,9 @@ KeystrokeTimes TypeLastKeys(ZarneMDIClient* client, const std::vector<std::strin
       SetControlText(dialog, 101, head);
       SendMessage(edit, EM_SETSEL, head.size(), head.size());
       PumpUntilQuiet(dialog, events);
-      times.lastKey.push_back(TypeLastKey(dialog, number.back(), events));
+      KeyTime key = TypeLastKey(dialog, number.back(), events);
+      times.lastKey.push_back(key.wall);
+      times.lastKeyCpu.push_back(key.cpu);
       auto at = std::lower_bound(sorted.begin(), sorted.end(), number) - sorted.begin();
       if (SendMessage(list, LB_GETCURSEL, 0, 0) != at) ++times.unselected;
       auto start = std::chrono::steady_clock::now();
@@ -337,6 +356,8 @@ int main(int argc, char* argv[]) {
     double paint = Percentile(times.wholePaint, 50);
     Report("(a') last key typed, shown dialog (median)", Percentile(times.lastKey, 50), paint, 1);
     Report("(a') last key typed, shown dialog (95th pct)", Percentile(times.lastKey, 95), paint, 1);
+    std::printf("    its processor time: median %.1f us, 95th percentile %.1f us\n",
+                Percentile(times.lastKeyCpu, 50) * 1e6, Percentile(times.lastKeyCpu, 95) * 1e6);
     unselected += times.unselected;
   }
   std::printf(

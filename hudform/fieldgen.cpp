@@ -90,6 +90,22 @@ int main(int argc, char** argv) {
                    field->id);
     }
   }
+  // A name shown on two lines is one stored field: a change to either showing repaints the
+  // other, so the pairs are given as a table.
+  std::fprintf(
+      out,
+      "\n// The fields the form shows on two lines, each pair one stored field: its first\n"
+      "// showing and its second.\n"
+      "struct ShownTwice {\n  int first, second;\n};\n"
+      "inline constexpr ShownTwice kShownTwice[] = {\n");
+  for (const auto& [name, fields] : byName) {
+    if (fields.size() != 2) continue;
+    auto first = lineById.find(fields[0]->id), second = lineById.find(fields[1]->id);
+    if (first == lineById.end() || second == lineById.end()) continue;
+    std::fprintf(out, "    {k%s_Line%d, k%s_Line%d},\n", name.c_str(), first->second, name.c_str(),
+                 second->second);
+  }
+  std::fprintf(out, "};\n");
   std::fprintf(out, "}  // namespace field_id\n\nnamespace field_number {\n");
   for (const auto& [name, fields] : byName)
     std::fprintf(out, "inline constexpr int k%s = %d;\n", name.c_str(), fields[0]->fieldNumber);

@@ -6,6 +6,7 @@
 */
 #include "hudform/form_builder.h"
 #include "hudform/form_parts.h"
+#include "hudform/print_codes.h"
 
 namespace hudform {
 
@@ -98,14 +99,14 @@ void PartyBoxes(FormBuilder& b) {
   b.Text(kHalf + 600, kHalf + 3900, 183, kSellerTable, 42, Side::Seller, Shown::ScreenOnly);
   // On paper: the joined names, the street, then city, state and zip.
   b.PrintLine(Page::One, 28);
-  b.Special(0, kHalf, -101, Side::Borrower);
-  b.Special(kHalf, kFormRight, -102, Side::Seller);
+  b.Special(0, kHalf, print_code::kBuyerNames, Side::Borrower);
+  b.Special(kHalf, kFormRight, print_code::kSellerNames, Side::Seller);
   b.PrintLine(Page::One);
   b.Text(0, kHalf, 108, kBuyerTable, 8, Side::Borrower, Shown::PrintOnly);
   b.Text(kHalf, kFormRight, 149, kSellerTable, 8, Side::Seller, Shown::PrintOnly);
   b.PrintLine(Page::One);
-  b.Special(0, kHalf, -103, Side::Borrower);
-  b.Special(kHalf, kFormRight, -104, Side::Seller);
+  b.Special(0, kHalf, print_code::kBuyerAddress, Side::Borrower);
+  b.Special(kHalf, kFormRight, print_code::kSellerAddress, Side::Seller);
   b.AddBox(Page::One, first, b.CurrentIndex(), 0, kHalf);
   b.AddBox(Page::One, first, b.CurrentIndex(), kHalf, kFormRight);
 }
@@ -145,10 +146,10 @@ void LenderAndProperty(FormBuilder& b) {
   b.Text(kHalf, kFormRight, 205, kPropertyTable, 2, Side::Both, Shown::PrintOnly);
   b.PrintLine(Page::One);
   b.Text(0, kHalf, 194, kLenderTable, 12, Side::Both, Shown::PrintOnly);
-  b.Special(kHalf, kFormRight, -106);
+  b.Special(kHalf, kFormRight, print_code::kPropertyAddress);
   b.PrintLine(Page::One);
-  b.Special(0, kHalf, -105);
-  b.Special(kHalf, kFormRight - 10, -143, Side::Both, Align::Right);
+  b.Special(0, kHalf, print_code::kLenderAddress);
+  b.Special(kHalf, kFormRight - 10, print_code::kPropertyId, Side::Both, Align::Right);
   b.AddBox(Page::One, first, b.CurrentIndex(), 0, kHalf);
   b.AddBox(Page::One, first, b.CurrentIndex(), kHalf, kFormRight);
 }
@@ -176,7 +177,7 @@ void AgentAndDates(FormBuilder& b) {
   b.Text(2500, 2900, 203, kSagentTable, 6, Side::Both, Shown::ScreenOnly);
   b.Text(2900, 3900, 204, kSagentTable, 7, Side::Both, Shown::ScreenOnly);
   b.PrintLine(Page::One);
-  b.Special(600, kHalf, -107);
+  b.Special(600, kHalf, print_code::kAgentAddress);
   b.AddBox(Page::One, first, b.CurrentIndex(), 0, kHalf);
   b.AddBox(Page::One, first, b.CurrentIndex(), kHalf, kFormRight);
 }
@@ -213,14 +214,14 @@ void Prorated(FormBuilder& b, int base, const char* caption, int firstId, Table 
 }
 
 void ProratedPair(FormBuilder& b, const char* left, const char* right, int jId, int kId,
-                  Table table, int firstField, int datesCode) {
+                  Table table, int firstField, int datesCode, int amountCode) {
   b.Line(Page::One);
   b.Rule();
   Prorated(b, 0, left, jId, table, firstField, datesCode, Side::Borrower);
   Prorated(b, kHalf, right, kId, table, firstField, datesCode, Side::Seller);
   b.PrintLine(Page::One);
-  b.Special(1150, kAmountLeft, datesCode + 1);
-  b.Special(kHalf + 1150, kHalf + kAmountLeft, datesCode + 1);
+  b.Special(1150, kAmountLeft, amountCode);
+  b.Special(kHalf + 1150, kHalf + kAmountLeft, amountCode);
 }
 
 void SectionHeads(FormBuilder& b, const char* left, const char* right) {
@@ -262,9 +263,11 @@ void Summaries(FormBuilder& b) {
   SectionHeads(b, "Adjustments for items paid by seller in advance",
                "Adjustments for items paid by seller in advance");
   ProratedPair(b, "106.  City/town taxes", "406.  City/town taxes", 220, 252, kSummary1Table, 15,
-               -109);
-  ProratedPair(b, "107.  County taxes", "407.  County taxes", 225, 257, kSummary1Table, 20, -111);
-  ProratedPair(b, "108.  Assessments", "408.  Assessments", 230, 262, kSummary1Table, 25, -113);
+               print_code::kDates106, print_code::kAmount106);
+  ProratedPair(b, "107.  County taxes", "407.  County taxes", 225, 257, kSummary1Table, 20,
+               print_code::kDates107, print_code::kAmount107);
+  ProratedPair(b, "108.  Assessments", "408.  Assessments", 230, 262, kSummary1Table, 25,
+               print_code::kDates108, print_code::kAmount108);
   static const char* const kJLate[] = {"109.", "110.", "111.", "112."};
   static const char* const kKLate[] = {"409.", "410.", "411.", "412."};
   for (int i = 0; i < 4; ++i) {
@@ -327,9 +330,11 @@ void Summaries(FormBuilder& b) {
   SectionHeads(b, "Adjustments for items unpaid by seller",
                "Adjustments for items unpaid by seller");
   ProratedPair(b, "210.  City/town taxes", "510.  City/town taxes", 291, 337, kSummary2Table, 28,
-               -115);
-  ProratedPair(b, "211.  County taxes", "511.  County taxes", 296, 342, kSummary2Table, 33, -117);
-  ProratedPair(b, "212.  Assessments", "512.  Assessments", 301, 347, kSummary2Table, 38, -119);
+               print_code::kDates210, print_code::kAmount210);
+  ProratedPair(b, "211.  County taxes", "511.  County taxes", 296, 342, kSummary2Table, 33,
+               print_code::kDates211, print_code::kAmount211);
+  ProratedPair(b, "212.  Assessments", "512.  Assessments", 301, 347, kSummary2Table, 38,
+               print_code::kDates212, print_code::kAmount212);
   static const char* const kJEnd[] = {"213.", "214.", "215.", "216.", "217.", "218.", "219."};
   static const char* const kKEnd[] = {"513.", "514.", "515.", "516.", "517.", "518.", "519."};
   for (int i = 0; i < 7; ++i) {

@@ -4,6 +4,7 @@
 ** (812-820, 906, 1009, 1114-1115, 1206-1207, 1308-1310).
 */
 #include "hudform/form_parts.h"
+#include "hudform/print_codes.h"
 
 namespace hudform {
 
@@ -63,7 +64,7 @@ void Commission(FormBuilder& b) {
   b.Caption(0, 2600, "703.  Commission paid at settlement");
   // The part of the commission the broker keeps from the deposit (line 506), outside closing.
   b.Text(2700, 3300, 379, kSummary2Table, 14);
-  b.Poc(3350, 4300, 380, kSummary2Table, 15, -122);
+  b.Poc(3350, 4300, 380, kSummary2Table, 15, print_code::kPoc700);
   Columns(b, 377, kExpense1Table, 9, 378, kExpense1Table, 10);
   b.Line(Page::Two);
   b.Rule();
@@ -90,18 +91,20 @@ void LoanItems(FormBuilder& b) {
     int pocCode;
   };
   static const Item kItems[] = {
-      {"801.  Loan Origination Fee", 1700, 559, kExtraTable, 2, 557, 55, 383, 15, -123},
-      {"802.  Loan Discount", 1700, 560, kExtraTable, 3, 558, 56, 386, 18, -124},
-      {"803.  Appraisal Fee to", 1700, 389, kExpense1Table, 21, 0, 0, 390, 22, -125},
-      {"804.  Credit Report to", 1700, 393, kExpense1Table, 25, 0, 0, 394, 26, -126},
-      {"805.  Lender's Inspection Fee", 1700, 561, kExtraTable, 4, 0, 0, 397, 29, -127},
+      {"801.  Loan Origination Fee", 1700, 559, kExtraTable, 2, 557, 55, 383, 15,
+       print_code::kPoc801},
+      {"802.  Loan Discount", 1700, 560, kExtraTable, 3, 558, 56, 386, 18, print_code::kPoc802},
+      {"803.  Appraisal Fee to", 1700, 389, kExpense1Table, 21, 0, 0, 390, 22, print_code::kPoc803},
+      {"804.  Credit Report to", 1700, 393, kExpense1Table, 25, 0, 0, 394, 26, print_code::kPoc804},
+      {"805.  Lender's Inspection Fee", 1700, 561, kExtraTable, 4, 0, 0, 397, 29,
+       print_code::kPoc805},
       {"806.  Mortgage Insurance Application Fee to", 2650, 400, kExpense1Table, 32, 0, 0, 401, 33,
-       -128},
-      {"807.  Assumption Fee", 1700, 562, kExtraTable, 5, 0, 0, 404, 36, -129},
-      {"808.", 330, 407, kExpense1Table, 39, 0, 0, 408, 40, -130},
-      {"809.", 330, 411, kExpense1Table, 43, 0, 0, 412, 44, -131},
-      {"810.", 330, 415, kExpense1Table, 47, 0, 0, 416, 48, -132},
-      {"811.", 330, 419, kExpense1Table, 51, 0, 0, 420, 52, -133},
+       print_code::kPoc806},
+      {"807.  Assumption Fee", 1700, 562, kExtraTable, 5, 0, 0, 404, 36, print_code::kPoc807},
+      {"808.", 330, 407, kExpense1Table, 39, 0, 0, 408, 40, print_code::kPoc808},
+      {"809.", 330, 411, kExpense1Table, 43, 0, 0, 412, 44, print_code::kPoc809},
+      {"810.", 330, 415, kExpense1Table, 47, 0, 0, 416, 48, print_code::kPoc810},
+      {"811.", 330, 419, kExpense1Table, 51, 0, 0, 420, 52, print_code::kPoc811},
   };
   for (const Item& item : kItems) {
     b.Line(Page::Two);
@@ -128,7 +131,7 @@ void LoanItems(FormBuilder& b) {
     b.Rule();
     b.Caption(0, 330, kExtended[i]);
     b.Text(330, kDescRight, id, kExpense1Table, field);
-    b.Poc(kPocLeft, kPocRight, id + 1, kExpense1Table, field + 1, -134 - i);
+    b.Poc(kPocLeft, kPocRight, id + 1, kExpense1Table, field + 1, print_code::kPoc812 - i);
     Columns(b, id + 2, kExpense1Table, field + 2, id + 3, kExpense1Table, field + 3);
   }
 }
@@ -155,9 +158,9 @@ void AdvanceItems(FormBuilder& b) {
     int pocCode;
   };
   static const Premium kPremiums[] = {
-      {"902.  Mortgage Insurance Premium for", "months to", 428, 7, 571, 15, -143},
-      {"903.  Hazard Insurance Premium for", "years to", 432, 11, 572, 16, -144},
-      {"904.", "years to", 436, 15, 573, 17, -145},
+      {"902.  Mortgage Insurance Premium for", "months to", 428, 7, 571, 15, print_code::kPoc902},
+      {"903.  Hazard Insurance Premium for", "years to", 432, 11, 572, 16, print_code::kPoc903},
+      {"904.", "years to", 436, 15, 573, 17, print_code::kPoc904},
   };
   for (const Premium& p : kPremiums) {
     b.Line(Page::Two);

@@ -8,6 +8,28 @@
 #include "hudform/print_layout.h"
 
 #include <cstdio>
+#include <map>
+
+namespace {
+
+/* The paid-outside-closing rows: the code each prints under and the field it prints, as the
+   form description pairs them in its cells. */
+void WritePocFields(std::FILE* out) {
+  std::map<int, int> idByCode;
+  for (const hudform::Band& band : hudform::Form().bands)
+    for (const hudform::Cell& cell : band.cells)
+      if (cell.kind == hudform::CellKind::Field && cell.printCode != 0)
+        idByCode.emplace(cell.printCode, cell.id);
+  std::fprintf(out,
+               "// The paid-outside-closing codes and the field each prints.\n"
+               "struct HudPocField {\n  int code, id;\n};\n"
+               "inline constexpr HudPocField kHudPocFields[%zu] = {\n",
+               idByCode.size());
+  for (const auto& [code, id] : idByCode) std::fprintf(out, "    {%d, %d},\n", code, id);
+  std::fprintf(out, "};\n");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -33,6 +55,7 @@ int main(int argc, char** argv) {
       std::fprintf(out, "    {%d, %d, %d, %u, %u},\n", row.code, row.x, row.y, row.align, row.side);
     std::fprintf(out, "};\n");
   }
+  WritePocFields(out);
   std::fprintf(out, "// The screen form's paper in pixels, from its top left corner.\n");
   std::fprintf(out, "inline constexpr int kScreenFormPaperWidth = %d;\n",
                hudform::ScreenFormWidth());

@@ -7,6 +7,8 @@
 #include "tableaccess/field_list.h"
 #include "tableaccess/value_forms.h"
 
+#include "hud_field_names.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -32,8 +34,8 @@ constexpr TCommandName kFirstItemCommands[] = {
 constexpr unsigned kCodedTextLength = 80;
 constexpr unsigned kNumberTextLength = 24;
 
-constexpr int kLoanTypeId = 184;
-constexpr int kRecordingTypeId = 379;
+constexpr int kLoanTypeId = field_id::kLoanType;
+constexpr int kRecordingTypeId = field_id::kS506_Line703;
 
 bool OneOf(const char* text, std::initializer_list<const char*> accepted) {
   for (const char* each : accepted)
@@ -41,8 +43,13 @@ bool OneOf(const char* text, std::initializer_list<const char*> accepted) {
   return false;
 }
 
+/* The payer columns of lines 1201 to 1203: who pays the deeds, mortgages and releases. */
 bool IsPayerColumnField(int id) {
-  return id == 509 || id == 511 || id == 513 || id == 517 || id == 519 || id == 523 || id == 525;
+  namespace f = field_id;
+  for (int payer :
+       {f::kP1201D, f::kP1201M, f::kP1201R, f::kP1202D, f::kP1202M, f::kP1203D, f::kP1203M})
+    if (id == payer) return true;
+  return false;
 }
 
 /* Whether a coded field takes this text. The loan type also takes "FmHA", the spelling

@@ -7,30 +7,15 @@
 #define ZARNE_SHELL_SHELL_IDS_H
 
 #include "filenumber/file_number_ids.h"
+#include "statement/statement_command_ids.h"
 
 /* File menu */
 #define CM_FILENEW           24331
 #define CM_FILEOPEN          24332
-#define CM_FILESAVE          24333
-#define CM_FILESAVEAS        24334
-#define CM_FILEPRINT         24337
-#define CM_FILECLOSE         24339
-#define CM_FILEMERGE         1
 #define CM_FILEDELETE        2
 #define CM_PRINTSETUPHUD1    3
 #define CM_PRINTSETUPREPORTS 13
 #define CM_PRINTSETUPCHECKS  14
-#define CM_FILETRACKING      9070
-
-/* Parties and title */
-#define CM_BUYERS          4
-#define CM_SELLERS         5
-#define CM_LENDER          6
-#define CM_SETTLEMENTAGENT 7
-#define CM_PROPERTY        8
-#define CM_SCHEDULEA       9
-#define CM_REQUIREMENTS    10
-#define CM_EXCEPTIONS      11
 
 /* Accounting, options, tools */
 #define CM_DISBURSE       102

@@ -19,6 +19,8 @@
 #include "tableaccess/field_list.h"
 #include "tableaccess/px_record.h"
 
+#include "hud_field_names.h"
+
 #include <memory>
 #include <span>
 
@@ -91,7 +93,7 @@ constexpr FieldRange kPropertyFields[] = {{kPropertyTable, 2, 9}};
 constexpr FieldRange kTrackingFields[] = {{kSagentTable, 17, 23}};
 
 /* The statement fields of the two policy amounts. */
-constexpr int kPolicyAmountIds[] = {495, 497};
+constexpr int kPolicyAmountIds[] = {field_id::kA1109, field_id::kA1110};
 
 }  // namespace
 

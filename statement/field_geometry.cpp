@@ -8,6 +8,8 @@
 #include "statement/respa_window.h"
 #include "tableaccess/field_list.h"
 
+#include "hud_field_names.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,8 +22,29 @@ TRect VisibleFormArea(RespaWindow* view) {
   return TRect(left, top, left + client.Width(), top + client.Height());
 }
 
-constexpr int kDisplayOnlyIds[] = {101, 215, 243, 275, 320, 321, 322, 323, 325, 329, 330, 366,
-                                   367, 368, 369, 514, 515, 520, 521, 526, 527, 555, 556};
+namespace id = field_id;
+
+/* The fields the user never edits: the file number, the totals, and the lines the rules
+   fill (506, and the amounts of 1201 to 1203). */
+constexpr int kDisplayOnlyIds[] = {
+    id::kFileNum,        id::kA1400B_Line103,  id::kA120_Line120,   id::kA420_Line420,
+    id::kA220_Line220,   id::kA120_Line301,    id::kA220_Line302,   id::kA303,
+    id::kA1400S_Line502, id::kS506_Line506,    id::kA506_Line506,   id::kA520_Line520,
+    id::kA420_Line601,   id::kA520_Line602,    id::kA603,           id::kA1201B,
+    id::kA1201S,         id::kA1202B,          id::kA1202S,         id::kA1203B,
+    id::kA1203S,         id::kA1400B_Line1400, id::kA1400S_Line1400};
+
+/* Showings of a total whose other showing is not repainted with them: the rules computing
+   these totals repaint both of their lines themselves. */
+constexpr int kUnpartneredIds[] = {id::kA120_Line120,  id::kA120_Line301, id::kA220_Line220,
+                                   id::kA220_Line302,  id::kA420_Line420, id::kA420_Line601,
+                                   id::kA520_Line520,  id::kA520_Line602, id::kA1400B_Line103,
+                                   id::kA1400S_Line502};
+
+template <std::size_t N>
+bool Holds(const int (&ids)[N], int fieldId) {
+  return std::find(std::begin(ids), std::end(ids), fieldId) != std::end(ids);
+}
 
 }  // namespace
 
@@ -48,19 +71,13 @@ void InvalidateFieldById(RespaWindow* view, int id) {
   InvalidateField(view, FindFieldByNumber(&gRespaFieldList, id));
 }
 
-int PartnerFieldId(int id) {
-  if (id == 213 || id == 214) return id + 31;
-  if (id == 244 || id == 245) return id - 31;
-  if (id >= 220 && id <= 242) return id + 32;
-  if (id >= 252 && id <= 274) return id - 32;
-  if (id == 278) return 326;
-  if (id == 326) return 278;
-  if (id >= 290 && id <= 319) return id + 46;
-  if (id >= 336 && id <= 365) return id - 46;
-  if (id == 329 || id == 330) return id + 50;
-  if (id == 379 || id == 380) return id - 50;
-  if (id == 555) return 215;
-  if (id == 556) return 325;
+/* The other showing of the stored field a field shows, as the form places them. */
+int PartnerFieldId(int fieldId) {
+  if (Holds(kUnpartneredIds, fieldId)) return 0;
+  for (const field_id::ShownTwice& pair : field_id::kShownTwice) {
+    if (pair.first == fieldId) return pair.second;
+    if (pair.second == fieldId) return pair.first;
+  }
   return 0;
 }
 
@@ -71,8 +88,7 @@ void InvalidateDependentFields(RespaWindow* view, const TFieldNode* field) {
 
 bool IsDisplayOnlyField(RespaWindow*, const TFieldNode* field) {
   if (!field) return true;
-  return std::find(std::begin(kDisplayOnlyIds), std::end(kDisplayOnlyIds), field->fieldId) !=
-         std::end(kDisplayOnlyIds);
+  return Holds(kDisplayOnlyIds, field->fieldId);
 }
 
 void ScrollFieldIntoView(RespaWindow* view, const TFieldNode* field) {

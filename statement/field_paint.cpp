@@ -12,6 +12,8 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "hud_field_names.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +23,7 @@ namespace {
 
 constexpr COLORREF kFieldBackground = RGB(192, 192, 192);
 constexpr COLORREF kEditableFrame = RGB(128, 128, 128);
-constexpr int kFirstExtendedId = 577;  // fields of the extended page get dotted frames
+constexpr int kFirstExtendedId = field_id::kS812;  // fields of the extended page get dotted frames
 constexpr int kTextInset = 3;
 
 enum class TAlign { kLeft, kRight };

@@ -5,6 +5,7 @@
 #include "statement/hud1_printout.h"
 
 #include "hudform/hudform_exports.h"
+#include "hudform/print_codes.h"
 #include "hudform/print_layout.h"
 #include "hud_print_tables.inc"
 #include "platform/gdi/gdi.h"
@@ -15,6 +16,8 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "hud_field_names.h"
+
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -24,12 +27,16 @@ namespace {
 
 using hudform::PrintRow;
 using Rows = std::span<const PrintRow>;
+namespace id = field_id;
+namespace code = print_code;
 
 constexpr unsigned kRowTextSize = 300;
 constexpr unsigned kPartTextSize = 82;
 constexpr unsigned kExtendedProbeSize = 256;
-constexpr int kFirstExtendedId = 577;
-constexpr int kLastExtendedId = 639;
+/* The fields only the extended form has: from line 812's description to line 1310's seller
+   amount. */
+constexpr int kFirstExtendedId = id::kS812;
+constexpr int kLastExtendedId = id::kA1310S;
 constexpr int kFullPageHeight = 13250;
 constexpr const char* kFace = "Times New Roman";
 constexpr const char* kNoTaxId = "_____________";
@@ -83,29 +90,40 @@ void WrapText(HDC dc, int x, int y, int right, int height, const std::string& te
 struct AddressCode {
   int code, first, second, third;
 };
-constexpr AddressCode kAddressCodes[] = {{-103, 109, 110, 111},
-                                         {-104, 150, 151, 152},
-                                         {-105, 195, 196, 197},
-                                         {-106, 206, 207, 208},
-                                         {-107, 202, 203, 204}};
+/* An address line prints "city, state  zip" of the party its code stands for. */
+constexpr AddressCode kAddressCodes[] = {
+    {code::kBuyerAddress, id::kB1CITY, id::kB1STATE, id::kB1ZIP},
+    {code::kSellerAddress, id::kS1CITY, id::kS1STATE, id::kS1ZIP},
+    {code::kLenderAddress, id::kLCITY, id::kLSTATE, id::kLZIP},
+    {code::kPropertyAddress, id::kPCITY, id::kPSTATE, id::kPZIP},
+    {code::kAgentAddress, id::kSACITY, id::kSASTATE, id::kSAZIP}};
 
 struct PeriodCode {
   int code, first, second;
 };
-constexpr PeriodCode kPeriodDates[] = {{-109, 220, 221}, {-111, 225, 226}, {-113, 230, 231},
-                                       {-115, 291, 292}, {-117, 296, 297}, {-119, 301, 302}};
-constexpr PeriodCode kPeriodAmounts[] = {{-108, 222, 223}, {-110, 227, 228}, {-112, 232, 233},
-                                         {-114, 293, 294}, {-116, 298, 299}, {-118, 303, 304}};
+/* A proration line prints the borrower side's period: its dates, or its amount and days. */
+constexpr PeriodCode kPeriodDates[] = {{code::kDates106, id::kDB106_Line106, id::kDE106_Line106},
+                                       {code::kDates107, id::kDB107_Line107, id::kDE107_Line107},
+                                       {code::kDates108, id::kDB108_Line108, id::kDE108_Line108},
+                                       {code::kDates210, id::kDB210_Line210, id::kDE210_Line210},
+                                       {code::kDates211, id::kDB211_Line211, id::kDE211_Line211},
+                                       {code::kDates212, id::kDB212_Line212, id::kDE212_Line212}};
+constexpr PeriodCode kPeriodAmounts[] = {
+    {code::kAmount106, id::kPA106_Line106, id::kPA106DAYS_Line106},
+    {code::kAmount107, id::kPA107_Line107, id::kPA107DAYS_Line107},
+    {code::kAmount108, id::kPA108_Line108, id::kPA108DAYS_Line108},
+    {code::kAmount210, id::kPA210_Line210, id::kPA210DAYS_Line210},
+    {code::kAmount211, id::kPA211_Line211, id::kPA211DAYS_Line211},
+    {code::kAmount212, id::kPA212_Line212, id::kPA212DAYS_Line212}};
 
-/* The paid-outside-closing codes of page 2 and the field each prints. */
-int PocFieldId(int code) {
-  static constexpr int kTop[] = {380, 383, 386, 390, 394, 397, 401, 404, 408, 412, 416, 420};
-  static constexpr int kExtended[] = {578, 582, 586, 590, 594, 598, 602, 606, 610};
-  if (code <= -122 && code >= -133) return kTop[-122 - code];
-  if (code <= -134 && code >= -142) return kExtended[-134 - code];
-  if (code <= -143 && code >= -145) return 571 + (-143 - code);
+/* The field a paid-outside-closing code of page 2 prints, or 0. */
+int PocFieldId(int pocCode) {
+  for (const HudPocField& poc : kHudPocFields)
+    if (poc.code == pocCode) return poc.id;
   return 0;
 }
+
+bool IsExtendedPoc(int pocCode) { return pocCode <= code::kPoc812 && pocCode >= code::kPoc820; }
 
 class PagePrinter {
  public:
@@ -124,29 +142,28 @@ class PagePrinter {
 
   void Page1Row(const PrintRow& row) {
     if (row.code > 0) {
-      if (row.code == 574 || row.code == 575) return PartyVesting(row);
-      if (row.code == 212 || row.code == 576) return DateRow(row);
+      if (row.code == id::kS504 || row.code == id::kS505) return PartyVesting(row);
+      if (row.code == id::kCDATE || row.code == id::kDDATE) return DateRow(row);
       return PlainRow(row);
     }
     Page1Special(row);
   }
 
-  /* Ids 468 and 570 show zero when S1008 is set; the captions of line 1008 go with it. */
+  /* Line 1008's amounts show zero when S1008 is set; the captions of line 1008 go with it. */
   void LayoutRow(const PrintRow& row, bool line1008Set) {
     if (row.code < 0) return PocRow(row);
-    if ((row.code == 468 || row.code == 570) && line1008Set) {
+    if ((row.code == id::kA1008B || row.code == id::kA1008S) && line1008Set) {
       PlainRow(row, '\0');
       return;
     }
     PlainRow(row);
     if (!line1008Set) return;
-    if (row.code == 466) OutText(dc_, 3000, row.y, TA_LEFT, "months  @");
-    if (row.code == 467) OutText(dc_, 4500, row.y, TA_LEFT, "per month");
+    if (row.code == id::kM1008) OutText(dc_, 3000, row.y, TA_LEFT, "months  @");
+    if (row.code == id::kPA1008) OutText(dc_, 4500, row.y, TA_LEFT, "per month");
   }
 
   void PocRow(const PrintRow& row) {
-    bool extendedPoc = row.code <= -134 && row.code >= -142;
-    if (extendedPoc && !SidePrints(row.side)) return;
+    if (IsExtendedPoc(row.code) && !SidePrints(row.side)) return;
     int id = PocFieldId(row.code);
     if (!id) return;
     std::string text = FieldText(view_, id, '>');
@@ -156,7 +173,7 @@ class PagePrinter {
 
   void SignatureBlock(Rows rows) {
     for (const PrintRow& row : rows) {
-      if (row.code == 212) {
+      if (row.code == id::kCDATE) {
         if (out_.dateSignatures) OutText(dc_, row.x, row.y, row.align, out_.dateText);
         continue;
       }
@@ -175,11 +192,11 @@ class PagePrinter {
   void DateRow(const PrintRow& row) {
     if (!SidePrints(row.side)) return;
     std::string text = FieldText(view_, row.code, '*');
-    if (row.code == 576 && text.empty()) text = FieldText(view_, 212, '*');
+    if (row.code == id::kDDATE && text.empty()) text = FieldText(view_, id::kCDATE, '*');
     OutText(dc_, row.x, row.y, row.align, text);
   }
 
-  /* 574 and 575 are seller-side texts: left off a borrower's copy whatever their class. */
+  /* S504 and S505 are seller-side texts: left off a borrower's copy whatever their class. */
   void PartyVesting(const PrintRow& row) {
     if (out_.privacyOn && !out_.printSeller) return;
     WrapText(dc_, row.x, row.y, 6890, 145, FieldText(view_, row.code, '>'));
@@ -188,13 +205,13 @@ class PagePrinter {
   void Page1Special(const PrintRow& row) {
     char names[kPartyTextSize] = "";
     switch (row.code) {
-      case -101:
+      case code::kBuyerNames:
         GetBuyerNames(view_, names, sizeof names);
         return WrapText(dc_, row.x, row.y, 3950, 400, names);
-      case -102:
+      case code::kSellerNames:
         GetSellerNames(view_, names, sizeof names);
         return WrapText(dc_, row.x, row.y, 7900, 400, names);
-      case -143: return PropertyId(row);
+      case code::kPropertyId: return PropertyId(row);
       default: break;
     }
     for (const AddressCode& address : kAddressCodes)
@@ -214,8 +231,8 @@ class PagePrinter {
     std::string line =
         first + (first.empty() ? "" : ", ") + Part(address.second) + "  " + Part(address.third);
     OutText(dc_, row.x, row.y, row.align, line);
-    if (row.code == -104) TaxId(kSellerTaxId, 7800, row.y);
-    if (row.code == -107) TaxId(kSagentTaxId, 3850, row.y);
+    if (row.code == code::kSellerAddress) TaxId(kSellerTaxId, 7800, row.y);
+    if (row.code == code::kAgentAddress) TaxId(kSagentTaxId, 3850, row.y);
   }
 
   void TaxId(int field, int x, int y) {
@@ -246,12 +263,12 @@ class PagePrinter {
 void SignatureDateText(RespaWindow* view, char* out, unsigned size) {
   if (size == 0) return;
   out[0] = '\0';
-  TFieldNode* field = FindFieldByNumber(&gRespaFieldList, 212);
+  TFieldNode* field = FindFieldByNumber(&gRespaFieldList, id::kCDATE);
   TPXRecord* record =
       field && field->tableIndex < kRespaRecordCount ? view->records[field->tableIndex] : nullptr;
   LONG date = kBlankDate;
   if (!record || !record->GetLong(field->fieldNumber, date) || date == kBlankDate) return;
-  FormatFieldTextById(view, 212, out, size, '>');
+  FormatFieldTextById(view, id::kCDATE, out, size, '>');
 }
 
 THUDPrintout::THUDPrintout(const char* title, RespaWindow* view) : TPrintout(title), view_(view) {
@@ -320,7 +337,7 @@ void THUDPrintout::PrintPage2(HDC dc) {
     if (row.code < 0) printer.PocRow(row);
     else printer.PlainRow(row);
   }
-  bool line1008Set = !FieldText(view_, 465, '>').empty();
+  bool line1008Set = !FieldText(view_, id::kS1008, '>').empty();
   Rows layout = extended_ ? Rows(kHudPage2Extended) : Rows(kHudPage2Standard);
   for (const PrintRow& row : layout) printer.LayoutRow(row, line1008Set);
   {
@@ -343,7 +360,7 @@ void THUDPrintout::PrintPage2(HDC dc) {
 void THUDPrintout::PrintPage3(HDC dc) {
   PrintHUD1CSigBkg(dc);
   PageFont font(dc, 111);
-  OutText(dc, 0, 0, TA_LEFT, "File Number: " + FieldText(view_, 101, '>'));
+  OutText(dc, 0, 0, TA_LEFT, "File Number: " + FieldText(view_, id::kFileNum, '>'));
   PagePrinter printer(view_, *this, dc);
   printer.SignatureBlock(kHudSignaturePage3);
 }

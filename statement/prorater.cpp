@@ -10,13 +10,15 @@
 #include "tableaccess/typed_edits.h"
 #include "tableaccess/value_forms.h"
 
+#include "hud_field_names.h"
+
 #include <cstdio>
 
 TProraterXfer gProraterXfer = {0, kBlankDate, kBlankDate, 365};
 
 namespace {
 
-constexpr int kSettlementDateField = 2;  // SUMMARY1.2 CDATE
+constexpr int kSettlementDateField = field_number::kCDATE;
 
 /* The adjustment line a field id stands for: its record, text and amount fields, and the
    four ids that show it. */
@@ -27,8 +29,17 @@ struct AdjustmentLine {
   bool buyerSide = false;
 };
 
-/* Lines 109 to 112 (ids 235-242 and 267-274) of SUMMARY1; lines 213 to 219 (ids 306-319 and
-   352-365) of SUMMARY2. Two ids per line on each side. */
+/* Lines 109 to 112 of SUMMARY1 and lines 213 to 219 of SUMMARY2, each shown on both sides
+   (409 to 412, 513 to 519): a description and an amount per line, so two ids per line. */
+struct AdjustmentBlock {
+  int table, first, last, mirrorFirst, mirrorLast, firstField;
+};
+constexpr AdjustmentBlock kAdjustmentBlocks[] = {
+    {kSummary1Table, field_id::kS109_Line109, field_id::kA112_Line112, field_id::kS109_Line409,
+     field_id::kA112_Line412, field_number::kS109},
+    {kSummary2Table, field_id::kS213_Line213, field_id::kA219_Line219, field_id::kS213_Line513,
+     field_id::kA219_Line519, field_number::kS213}};
+
 AdjustmentLine LineOfField(int id) {
   AdjustmentLine line;
   auto fill = [&](int table, int first, int mirror, int firstField, int k) {
@@ -39,10 +50,16 @@ AdjustmentLine LineOfField(int id) {
     line.ids[2] = mirror + 2 * k;
     line.ids[3] = mirror + 2 * k + 1;
   };
-  if (id >= 235 && id <= 242) fill(kSummary1Table, 235, 267, 30, (id - 235) / 2);
-  else if (id >= 267 && id <= 274) fill(kSummary1Table, 235, 267, 30, (id - 267) / 2);
-  else if (id >= 306 && id <= 319) fill(kSummary2Table, 306, 352, 43, (id - 306) / 2);
-  else if (id >= 352 && id <= 365) fill(kSummary2Table, 306, 352, 43, (id - 352) / 2);
+  for (const AdjustmentBlock& b : kAdjustmentBlocks) {
+    if (id >= b.first && id <= b.last) {
+      fill(b.table, b.first, b.mirrorFirst, b.firstField, (id - b.first) / 2);
+      break;
+    }
+    if (id >= b.mirrorFirst && id <= b.mirrorLast) {
+      fill(b.table, b.first, b.mirrorFirst, b.firstField, (id - b.mirrorFirst) / 2);
+      break;
+    }
+  }
   line.buyerSide = line.table == kSummary1Table;
   return line;
 }

@@ -174,8 +174,8 @@ std::vector<DispatchRow> BuildRows() {
 }
 
 /* The lowest and highest ids a row may name; outside them no field has a rule. */
-constexpr int kFirstRuleId = 209;
-constexpr int kLastRuleId = 639;
+constexpr int kFirstRuleId = id::kA704B;
+constexpr int kLastRuleId = id::kA1310S;
 
 /* Row by field id, filled once from the rows. */
 const std::array<const DispatchRow*, kLastRuleId + 1>& RowsById() {

@@ -27,12 +27,14 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/winuser.h"
 
+#include "hud_field_names.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr int kFileNumberField = 1;
-constexpr int kFirstEditedFieldId = 102;
+constexpr int kFirstEditedFieldId = field_id::kB1NAME;
 constexpr int kEditLineTextLimit = 10;
 constexpr UINT kZarneMessageCaption = 1023;
 constexpr UINT kCloseUnsavedQuestion = 1170;
@@ -51,15 +53,15 @@ std::string LastFailureReason() {
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(RespaWindow, TWindow)
-EV_WM_LBUTTONDOWN, EV_COMMAND(24333, CmFileSave), EV_WM_MDIACTIVATE, EV_COMMAND(24339, CmFileClose),
-    EV_COMMAND(902, CmProrater), EV_COMMAND(kRequirementsCommand, CmRequirements),
-    EV_COMMAND(kExceptionsCommand, CmExceptions), EV_COMMAND(kBuyersCommand, CmBuyers),
-    EV_COMMAND(kSellersCommand, CmSellers), EV_COMMAND(kLenderCommand, CmLender),
-    EV_COMMAND(kSettlementAgentCommand, CmSettlementAgent),
+EV_WM_LBUTTONDOWN, EV_COMMAND(CM_FILESAVE, CmFileSave), EV_WM_MDIACTIVATE,
+    EV_COMMAND(CM_FILECLOSE, CmFileClose), EV_COMMAND(CM_PRORATER, CmProrater),
+    EV_COMMAND(kRequirementsCommand, CmRequirements), EV_COMMAND(kExceptionsCommand, CmExceptions),
+    EV_COMMAND(kBuyersCommand, CmBuyers), EV_COMMAND(kSellersCommand, CmSellers),
+    EV_COMMAND(kLenderCommand, CmLender), EV_COMMAND(kSettlementAgentCommand, CmSettlementAgent),
     EV_COMMAND(kPropertyCommand, CmProperty), EV_COMMAND(kScheduleACommand, CmScheduleA),
-    EV_COMMAND(kFileTrackingCommand, CmFileTracking), EV_COMMAND(24337, CmFilePrint),
-    EV_COMMAND(24334, CmFileSaveAs), EV_COMMAND(1, CmFileMerge),
-    EV_COMMAND(901, CmCalendar), EV_WM_RBUTTONDOWN, EV_MESSAGE(WM_FIELDMENU, EvFieldMenu),
+    EV_COMMAND(kFileTrackingCommand, CmFileTracking), EV_COMMAND(CM_FILEPRINT, CmFilePrint),
+    EV_COMMAND(CM_FILESAVEAS, CmFileSaveAs), EV_COMMAND(CM_FILEMERGE, CmFileMerge),
+    EV_COMMAND(CM_CALENDAR, CmCalendar), EV_WM_RBUTTONDOWN, EV_MESSAGE(WM_FIELDMENU, EvFieldMenu),
     EV_MESSAGE(WM_PREVFIELD, EvPrevField), EV_MESSAGE(WM_NEXTFIELD, EvNextField),
     EV_MESSAGE(WM_BEGINFIELDEDIT, EvBeginFieldEdit), EV_MESSAGE(WM_QUICKDATE, EvQuickDate),
     EV_MESSAGE(WM_PAGEDOWNFIELD, EvPageDown),

@@ -17,6 +17,7 @@
 #include "script/script_decimal.h"
 #include "script/script_field_binding.h"
 #include "statement/recalc_view.h"
+#include "statement/statement_command_ids.h"
 
 #include <string>
 #include <unordered_map>
@@ -40,15 +41,15 @@ constexpr UINT WM_FIELDMENU = WM_USER + 5;
 constexpr UINT WM_QUICKDATE = WM_USER + 7;
 
 /* The closing-file commands of the menus and tool bar. */
-constexpr int kBuyersCommand = 4;
-constexpr int kSellersCommand = 5;
-constexpr int kLenderCommand = 6;
-constexpr int kSettlementAgentCommand = 7;
-constexpr int kPropertyCommand = 8;
-constexpr int kScheduleACommand = 9;
-constexpr int kFileTrackingCommand = 9070;
-constexpr int kRequirementsCommand = 10;
-constexpr int kExceptionsCommand = 11;
+constexpr int kBuyersCommand = CM_BUYERS;
+constexpr int kSellersCommand = CM_SELLERS;
+constexpr int kLenderCommand = CM_LENDER;
+constexpr int kSettlementAgentCommand = CM_SETTLEMENTAGENT;
+constexpr int kPropertyCommand = CM_PROPERTY;
+constexpr int kScheduleACommand = CM_SCHEDULEA;
+constexpr int kFileTrackingCommand = CM_FILETRACKING;
+constexpr int kRequirementsCommand = CM_REQUIREMENTS;
+constexpr int kExceptionsCommand = CM_EXCEPTIONS;
 
 /* Ids of the floating controls. */
 constexpr int kEditLineId = 101;

@@ -7,6 +7,8 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "hud_field_names.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -68,7 +70,7 @@ void MoveDisbursementDate(RecalcView& view, LONG oldDate, LONG newDate) {
     if (!IsStorableDate(moved)) return;
   }
   extra->SetLong(kDisbursementField, static_cast<LONG>(moved));
-  view.RepaintFieldById(576);
+  view.RepaintFieldById(field_id::kDDATE);
 }
 
 }  // namespace
@@ -116,5 +118,5 @@ void FillSettlementDate(RecalcView& view, LONG /*oldDate*/, LONG newDate) {
   if (!summary || newDate == kBlankDate) return;
   if (ReadDate(summary, kSettlementField) != kBlankDate) return;
   summary->SetLong(kSettlementField, newDate);
-  view.RepaintFieldById(212);
+  view.RepaintFieldById(field_id::kCDATE);
 }

@@ -11,27 +11,27 @@
 namespace {
 /* The lender dialog's edits (its Assigns box is kAssignsComboId). */
 enum {
-  kLenderName = 101,
-  kLenderSuffix = 102,
-  kLenderSignature1 = 103,
-  kLenderSignature1Title = 104,
-  kLenderSignature2 = 105,
-  kLenderSignature2Title = 106,
-  kLenderStreet = 107,
-  kLenderCity = 108,
-  kLenderState = 109,
-  kLenderZip = 110,
-  kLenderEstate = 193
+  kLenderName = IDC_LENDER_NAME,
+  kLenderSuffix = IDC_LENDER_SUFFIX,
+  kLenderSignature1 = IDC_LENDER_SIG1,
+  kLenderSignature1Title = IDC_LENDER_SIG1TITLE,
+  kLenderSignature2 = IDC_LENDER_SIG2,
+  kLenderSignature2Title = IDC_LENDER_SIG2TITLE,
+  kLenderStreet = IDC_LENDER_STREET,
+  kLenderCity = IDC_LENDER_CITY,
+  kLenderState = IDC_LENDER_STATE,
+  kLenderZip = IDC_LENDER_ZIP,
+  kLenderEstate = IDC_LENDER_ESTATE
 };
 /* The settlement agent dialog's edits. */
 enum {
-  kAgentName = 101,
-  kAgentStreet = 107,
-  kAgentCity = 108,
-  kAgentState = 109,
-  kAgentZip = 110,
-  kAgentTaxId = 118,
-  kAgentFirm = 200
+  kAgentName = IDC_AGENT_NAME,
+  kAgentStreet = IDC_AGENT_STREET,
+  kAgentCity = IDC_AGENT_CITY,
+  kAgentState = IDC_AGENT_STATE,
+  kAgentZip = IDC_AGENT_ZIP,
+  kAgentTaxId = IDC_AGENT_TAXID,
+  kAgentFirm = IDC_AGENT_FIRM
 };
 }  // namespace
 

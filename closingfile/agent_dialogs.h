@@ -5,11 +5,12 @@
 #ifndef ZARNE_CLOSINGFILE_AGENT_DIALOGS_H
 #define ZARNE_CLOSINGFILE_AGENT_DIALOGS_H
 
+#include "closingfile/closing_file_ids.h"
 #include "platform/framework/dialog.h"
 
 constexpr int kLenderTemplate = 20300;
 constexpr int kSagentTemplate = 20400;
-constexpr int kAssignsComboId = 198;
+constexpr int kAssignsComboId = IDC_LENDER_ASSIGNS;
 
 class TLender : public TDialog {
  public:

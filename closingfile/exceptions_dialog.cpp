@@ -3,6 +3,7 @@
 */
 #include "closingfile/exceptions_dialog.h"
 
+#include "closingfile/closing_file_ids.h"
 #include "grid/tessel_codes.h"
 
 namespace {
@@ -11,11 +12,11 @@ constexpr UINT kExceptionFilter = 1042;
 
 std::vector<TTitleItemList> ExceptionLists() {
   TTitleItemList exceptions{"2",
-                            101,
-                            100,
-                            201,
-                            202,
-                            203,
+                            IDC_EXCEPTIONS_LIST,
+                            IDC_EXCEPTIONS_LOAD,
+                            IDC_EXCEPTIONS_ADD,
+                            IDC_EXCEPTIONS_MODIFY,
+                            IDC_EXCEPTIONS_DELETE,
                             "Add Exception",
                             "Modify Exception",
                             "Delete Exception",
@@ -30,5 +31,6 @@ TExceptions::TExceptions(TClosingFileView* view, TResId resId, TModule* module)
     : TTitleItemsDialog(view, resId, module, ExceptionLists()) {}
 
 DEFINE_RESPONSE_TABLE1(TExceptions, TTitleItemsDialog)
-EV_COMMAND(100, CmLoad), EV_COMMAND(201, CmAdd), EV_COMMAND(202, CmModify),
-    EV_COMMAND(203, CmDelete), EV_CHILD_NOTIFY(101, TSN_KEYDOWN, EvKey), END_RESPONSE_TABLE;
+EV_COMMAND(IDC_EXCEPTIONS_LOAD, CmLoad), EV_COMMAND(IDC_EXCEPTIONS_ADD, CmAdd),
+    EV_COMMAND(IDC_EXCEPTIONS_MODIFY, CmModify), EV_COMMAND(IDC_EXCEPTIONS_DELETE, CmDelete),
+    EV_CHILD_NOTIFY(IDC_EXCEPTIONS_LIST, TSN_KEYDOWN, EvKey), END_RESPONSE_TABLE;

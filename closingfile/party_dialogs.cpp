@@ -32,7 +32,7 @@ constexpr int kEstateField = 42;
 constexpr int kStoredEstateSize = 255;
 constexpr int kPartyNameReadSize = 128;
 
-/* The preview statics 111-117, in that order. */
+/* The seven preview statics, in order from IDC_PARTY_PREVIEW1. */
 constexpr int kPartyLine = 0, kBy1 = 1, kLine1 = 2, kSigner1 = 3, kBy2 = 4, kLine2 = 5,
               kSigner2 = 6;
 
@@ -71,25 +71,27 @@ std::string WithComma(std::string text, const std::string& tail) {
 /* ---- TBuyerSeller ---------------------------------------------------------------------- */
 
 DEFINE_RESPONSE_TABLE1(TBuyerSeller, TDialog)
-EV_EN_CHANGE(101, UpdateSignature), EV_EN_CHANGE(103, UpdateSignature),
-    EV_EN_CHANGE(104, UpdateSignature), EV_EN_CHANGE(105, UpdateSignature),
-    EV_EN_CHANGE(106, UpdateSignature), EV_EN_CHANGE(102, UpdateSignature), END_RESPONSE_TABLE;
+EV_EN_CHANGE(IDC_PARTY_NAME, UpdateSignature), EV_EN_CHANGE(IDC_PARTY_SIG1, UpdateSignature),
+    EV_EN_CHANGE(IDC_PARTY_SIG1TITLE, UpdateSignature),
+    EV_EN_CHANGE(IDC_PARTY_SIG2, UpdateSignature),
+    EV_EN_CHANGE(IDC_PARTY_SIG2TITLE, UpdateSignature),
+    EV_EN_CHANGE(IDC_PARTY_SUFFIX, UpdateSignature), END_RESPONSE_TABLE;
 
 TBuyerSeller::TBuyerSeller(TWindow* parent, TResId resId, TModule* module)
     : TDialog(parent, resId, module) {
   // Made in the order of the transfer record's arrays.
-  new TEdit(this, 108, sizeof gBuyerSellerXfer.city);
-  name_ = new TEdit(this, 101, sizeof gBuyerSellerXfer.name);
-  sig1_ = new TEdit(this, 103, sizeof gBuyerSellerXfer.sig1);
-  sig1Title_ = new TEdit(this, 104, sizeof gBuyerSellerXfer.sig1Title);
-  sig2_ = new TEdit(this, 105, sizeof gBuyerSellerXfer.sig2);
-  sig2Title_ = new TEdit(this, 106, sizeof gBuyerSellerXfer.sig2Title);
-  new TEdit(this, 109, sizeof gBuyerSellerXfer.state);
-  new TEdit(this, 107, sizeof gBuyerSellerXfer.street);
-  suffix_ = new TEdit(this, 102, sizeof gBuyerSellerXfer.suffix);
-  new TEdit(this, 110, sizeof gBuyerSellerXfer.zip);
-  new TEdit(this, 118, sizeof gBuyerSellerXfer.taxId);
-  for (int i = 0; i < 7; ++i) preview_[i] = new TStatic(this, 111 + i);
+  new TEdit(this, IDC_PARTY_CITY, sizeof gBuyerSellerXfer.city);
+  name_ = new TEdit(this, IDC_PARTY_NAME, sizeof gBuyerSellerXfer.name);
+  sig1_ = new TEdit(this, IDC_PARTY_SIG1, sizeof gBuyerSellerXfer.sig1);
+  sig1Title_ = new TEdit(this, IDC_PARTY_SIG1TITLE, sizeof gBuyerSellerXfer.sig1Title);
+  sig2_ = new TEdit(this, IDC_PARTY_SIG2, sizeof gBuyerSellerXfer.sig2);
+  sig2Title_ = new TEdit(this, IDC_PARTY_SIG2TITLE, sizeof gBuyerSellerXfer.sig2Title);
+  new TEdit(this, IDC_PARTY_STATE, sizeof gBuyerSellerXfer.state);
+  new TEdit(this, IDC_PARTY_STREET, sizeof gBuyerSellerXfer.street);
+  suffix_ = new TEdit(this, IDC_PARTY_SUFFIX, sizeof gBuyerSellerXfer.suffix);
+  new TEdit(this, IDC_PARTY_ZIP, sizeof gBuyerSellerXfer.zip);
+  new TEdit(this, IDC_PARTY_TAXID, sizeof gBuyerSellerXfer.taxId);
+  for (int i = 0; i < 7; ++i) preview_[i] = new TStatic(this, IDC_PARTY_PREVIEW1 + i);
   SetTransferBuffer(&gBuyerSellerXfer);
 }
 
@@ -220,8 +222,9 @@ void TPartiesDialog::StoreEstate() {
 }
 
 DEFINE_RESPONSE_TABLE1(TBuyers, TDialog)
-EV_COMMAND(501, CmBuyer1), EV_COMMAND(502, CmBuyer2), EV_COMMAND(503, CmBuyer3),
-    EV_COMMAND(504, CmBuyer4), EV_CBN_EDITCHANGE(kEstateComboId, UpdateGranteeFromEdit),
+EV_COMMAND(IDC_PARTYLIST_PARTY1, CmBuyer1), EV_COMMAND(IDC_PARTYLIST_PARTY2, CmBuyer2),
+    EV_COMMAND(IDC_PARTYLIST_PARTY3, CmBuyer3), EV_COMMAND(IDC_PARTYLIST_PARTY4, CmBuyer4),
+    EV_CBN_EDITCHANGE(kEstateComboId, UpdateGranteeFromEdit),
     EV_CBN_SELCHANGE(kEstateComboId, UpdateGranteeFromSelection),
     EV_COMMAND(IDOK, CmOk), END_RESPONSE_TABLE;
 
@@ -234,8 +237,9 @@ void TBuyers::CmOk() {
 }
 
 DEFINE_RESPONSE_TABLE1(TSellers, TDialog)
-EV_COMMAND(501, CmSeller1), EV_COMMAND(502, CmSeller2), EV_COMMAND(503, CmSeller3),
-    EV_COMMAND(504, CmSeller4), EV_CBN_EDITCHANGE(kEstateComboId, UpdateGrantorFromEdit),
+EV_COMMAND(IDC_PARTYLIST_PARTY1, CmSeller1), EV_COMMAND(IDC_PARTYLIST_PARTY2, CmSeller2),
+    EV_COMMAND(IDC_PARTYLIST_PARTY3, CmSeller3), EV_COMMAND(IDC_PARTYLIST_PARTY4, CmSeller4),
+    EV_CBN_EDITCHANGE(kEstateComboId, UpdateGrantorFromEdit),
     EV_CBN_SELCHANGE(kEstateComboId, UpdateGrantorFromSelection),
     EV_COMMAND(IDOK, CmOk), END_RESPONSE_TABLE;
 

@@ -7,6 +7,7 @@
 #ifndef ZARNE_CLOSINGFILE_PARTY_DIALOGS_H
 #define ZARNE_CLOSINGFILE_PARTY_DIALOGS_H
 
+#include "closingfile/closing_file_ids.h"
 #include "platform/framework/dialog.h"
 
 class TClosingFileView;
@@ -22,9 +23,9 @@ extern const char* const kEstatePhrases[kEstatePhraseCount];
 constexpr int kBuyersTemplate = 20100;
 constexpr int kBuyerSellerTemplate = 20101;
 constexpr int kSellersTemplate = 20200;
-constexpr int kEstateComboId = 101;
-constexpr int kPartyPreviewId = 401;
-constexpr int kFirstPartyButtonId = 501;
+constexpr int kEstateComboId = IDC_PARTYLIST_ESTATE;
+constexpr int kPartyPreviewId = IDC_PARTYLIST_PREVIEW;
+constexpr int kFirstPartyButtonId = IDC_PARTYLIST_PARTY1;
 
 /* The estate box holds 75 characters; its limit counts the terminator. */
 constexpr unsigned kEstateTextLimit = 76;

@@ -30,14 +30,14 @@ EV_COMMAND(kLegalDescriptionButtonId, CmLegalDescription), END_RESPONSE_TABLE;
 TProperty::TProperty(TClosingFileView* view, TResId resId, TModule* module)
     : TDialog(view->FileWindow(), resId, module), view_(view) {
   // Made in the order of the transfer record's fields.
-  new TEdit(this, 108, sizeof TPropertyXfer::city);
-  new TEdit(this, 201, sizeof TPropertyXfer::county);
+  new TEdit(this, IDC_PROPERTY_CITY, sizeof TPropertyXfer::city);
+  new TEdit(this, IDC_PROPERTY_COUNTY, sizeof TPropertyXfer::county);
   legal_ = new TEdit(this, kLegalDescriptionEditId, sizeof TPropertyXfer::legal);
-  new TEdit(this, 109, sizeof TPropertyXfer::state);
-  new TEdit(this, 107, sizeof TPropertyXfer::street);
-  new TWWInteger(this, 301, kTaxYearLimit);
-  new TEdit(this, 110, sizeof TPropertyXfer::zip);
-  new TEdit(this, 111, sizeof TPropertyXfer::propertyId);
+  new TEdit(this, IDC_PROPERTY_STATE, sizeof TPropertyXfer::state);
+  new TEdit(this, IDC_PROPERTY_STREET, sizeof TPropertyXfer::street);
+  new TWWInteger(this, IDC_PROPERTY_TAXYEAR, kTaxYearLimit);
+  new TEdit(this, IDC_PROPERTY_ZIP, sizeof TPropertyXfer::zip);
+  new TEdit(this, IDC_PROPERTY_ID, sizeof TPropertyXfer::propertyId);
 }
 
 /* After a failed open, size or read the box keeps its text: an emptied box would let OK

@@ -6,14 +6,15 @@
 #ifndef ZARNE_CLOSINGFILE_PROPERTY_DIALOG_H
 #define ZARNE_CLOSINGFILE_PROPERTY_DIALOG_H
 
+#include "closingfile/closing_file_ids.h"
 #include "platform/framework/dialog.h"
 
 class TClosingFileView;
 class TEdit;
 
 constexpr int kPropertyTemplate = 20500;
-constexpr int kLegalDescriptionButtonId = 112;
-constexpr int kLegalDescriptionEditId = 180;
+constexpr int kLegalDescriptionButtonId = IDC_PROPERTY_LEGALBUTTON;
+constexpr int kLegalDescriptionEditId = IDC_PROPERTY_LEGALTEXT;
 constexpr UINT kLegalFilterString = 1050;
 
 class TProperty : public TDialog {

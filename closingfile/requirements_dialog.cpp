@@ -3,28 +3,29 @@
 */
 #include "closingfile/requirements_dialog.h"
 
+#include "closingfile/closing_file_ids.h"
 #include "grid/tessel_codes.h"
 
 namespace {
 
 std::vector<TTitleItemList> RequirementLists() {
   TTitleItemList recording{"1A",
-                           101,
-                           100,
-                           201,
-                           202,
-                           203,
+                           IDC_REQUIREMENTS_RECLIST,
+                           IDC_REQUIREMENTS_RECLOAD,
+                           IDC_REQUIREMENTS_RECADD,
+                           IDC_REQUIREMENTS_RECMODIFY,
+                           IDC_REQUIREMENTS_RECDELETE,
                            "Add Recording Requirement",
                            "Modify Recording Requirement",
                            "Delete Recording Requirement",
                            "Rec. Req. (*.B1A)|*.B1A|AllFiles (*.*)|*.*|",
                            0};
   TTitleItemList other{"1B",
-                       301,
-                       300,
-                       401,
-                       402,
-                       403,
+                       IDC_REQUIREMENTS_OTHLIST,
+                       IDC_REQUIREMENTS_OTHLOAD,
+                       IDC_REQUIREMENTS_OTHADD,
+                       IDC_REQUIREMENTS_OTHMODIFY,
+                       IDC_REQUIREMENTS_OTHDELETE,
                        "Add Other Requirement",
                        "Modify Other Requirement",
                        "Delete Other Requirement",
@@ -39,8 +40,13 @@ TRequirements::TRequirements(TClosingFileView* view, TResId resId, TModule* modu
     : TTitleItemsDialog(view, resId, module, RequirementLists()) {}
 
 DEFINE_RESPONSE_TABLE1(TRequirements, TTitleItemsDialog)
-EV_COMMAND(100, CmLoadRecording), EV_COMMAND(201, CmAddRecording),
-    EV_COMMAND(202, CmModifyRecording), EV_COMMAND(203, CmDeleteRecording),
-    EV_CHILD_NOTIFY(101, TSN_KEYDOWN, EvRecordingKey), EV_COMMAND(300, CmLoadOther),
-    EV_COMMAND(401, CmAddOther), EV_COMMAND(402, CmModifyOther), EV_COMMAND(403, CmDeleteOther),
-    EV_CHILD_NOTIFY(301, TSN_KEYDOWN, EvOtherKey), END_RESPONSE_TABLE;
+EV_COMMAND(IDC_REQUIREMENTS_RECLOAD, CmLoadRecording),
+    EV_COMMAND(IDC_REQUIREMENTS_RECADD, CmAddRecording),
+    EV_COMMAND(IDC_REQUIREMENTS_RECMODIFY, CmModifyRecording),
+    EV_COMMAND(IDC_REQUIREMENTS_RECDELETE, CmDeleteRecording),
+    EV_CHILD_NOTIFY(IDC_REQUIREMENTS_RECLIST, TSN_KEYDOWN, EvRecordingKey),
+    EV_COMMAND(IDC_REQUIREMENTS_OTHLOAD, CmLoadOther),
+    EV_COMMAND(IDC_REQUIREMENTS_OTHADD, CmAddOther),
+    EV_COMMAND(IDC_REQUIREMENTS_OTHMODIFY, CmModifyOther),
+    EV_COMMAND(IDC_REQUIREMENTS_OTHDELETE, CmDeleteOther),
+    EV_CHILD_NOTIFY(IDC_REQUIREMENTS_OTHLIST, TSN_KEYDOWN, EvOtherKey), END_RESPONSE_TABLE;

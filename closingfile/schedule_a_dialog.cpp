@@ -3,6 +3,7 @@
 */
 #include "closingfile/schedule_a_dialog.h"
 
+#include "closingfile/closing_file_ids.h"
 #include "closingfile/closing_file_xfer.h"
 #include "platform/framework/edit.h"
 #include "tableaccess/typed_edits.h"
@@ -16,22 +17,22 @@ constexpr UINT kAmountLimit = 14;
 TScheduleA::TScheduleA(TWindow* parent, TResId resId, TModule* module)
     : TDialog(parent, resId, module) {
   TScheduleAXfer& x = gScheduleAXfer;
-  new TEdit(this, 101, sizeof x.commitNum);
-  new TEdit(this, 103, sizeof x.commitTime);
-  new TEdit(this, 111, sizeof x.loanNum);
-  new TEdit(this, 113, sizeof x.loanTime);
-  new TEdit(this, 104, sizeof x.ownerNum);
-  new TEdit(this, 106, sizeof x.ownerTime);
-  new TWWDate(this, 102, kDateLimit);
-  new TWWDate(this, 105, kDateLimit);
-  new TWWDate(this, 108, kDateLimit);
-  new TWWDate(this, 112, kDateLimit);
-  new TWWDate(this, 115, kDateLimit);
-  new TWWInteger(this, 109, kBookLimit);
-  new TWWInteger(this, 110, kBookLimit);
-  new TWWInteger(this, 116, kBookLimit);
-  new TWWInteger(this, 117, kBookLimit);
-  new TWWMoney(this, 107, kAmountLimit);
-  new TWWMoney(this, 114, kAmountLimit);
+  new TEdit(this, IDC_SCHEDULEA_COMMITNUM, sizeof x.commitNum);
+  new TEdit(this, IDC_SCHEDULEA_COMMITTIME, sizeof x.commitTime);
+  new TEdit(this, IDC_SCHEDULEA_LOANNUM, sizeof x.loanNum);
+  new TEdit(this, IDC_SCHEDULEA_LOANTIME, sizeof x.loanTime);
+  new TEdit(this, IDC_SCHEDULEA_OWNERNUM, sizeof x.ownerNum);
+  new TEdit(this, IDC_SCHEDULEA_OWNERTIME, sizeof x.ownerTime);
+  new TWWDate(this, IDC_SCHEDULEA_COMMITDATE, kDateLimit);
+  new TWWDate(this, IDC_SCHEDULEA_OWNERDATE, kDateLimit);
+  new TWWDate(this, IDC_SCHEDULEA_DEEDDATE, kDateLimit);
+  new TWWDate(this, IDC_SCHEDULEA_LOANDATE, kDateLimit);
+  new TWWDate(this, IDC_SCHEDULEA_MTGDATE, kDateLimit);
+  new TWWInteger(this, IDC_SCHEDULEA_DEEDBOOK, kBookLimit);
+  new TWWInteger(this, IDC_SCHEDULEA_DEEDPAGE, kBookLimit);
+  new TWWInteger(this, IDC_SCHEDULEA_MTGBOOK, kBookLimit);
+  new TWWInteger(this, IDC_SCHEDULEA_MTGPAGE, kBookLimit);
+  new TWWMoney(this, IDC_SCHEDULEA_OWNERAMOUNT, kAmountLimit);
+  new TWWMoney(this, IDC_SCHEDULEA_LOANAMOUNT, kAmountLimit);
   SetTransferBuffer(&gScheduleAXfer);
 }

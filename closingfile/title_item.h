@@ -7,6 +7,7 @@
 #ifndef ZARNE_CLOSINGFILE_TITLE_ITEM_H
 #define ZARNE_CLOSINGFILE_TITLE_ITEM_H
 
+#include "closingfile/closing_file_ids.h"
 #include "platform/framework/dialog.h"
 
 #include <cstddef>
@@ -32,10 +33,10 @@ constexpr int kTitleTextLimit = 16383;
 constexpr int kTitleRowTextSize = 81;
 
 enum TTitleItemControl : int {
-  kBothRadio = 201,
-  kOwnerRadio = 202,
-  kLoanRadio = 203,
-  kTitleTextEdit = 180,
+  kBothRadio = IDC_TITLEITEM_BOTH,
+  kOwnerRadio = IDC_TITLEITEM_OWNER,
+  kLoanRadio = IDC_TITLEITEM_LOAN,
+  kTitleTextEdit = IDC_TITLEITEM_TEXT,
 };
 
 #pragma pack(push, 1)

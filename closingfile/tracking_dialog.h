@@ -6,6 +6,7 @@
 #ifndef ZARNE_CLOSINGFILE_TRACKING_DIALOG_H
 #define ZARNE_CLOSINGFILE_TRACKING_DIALOG_H
 
+#include "closingfile/closing_file_ids.h"
 #include "platform/framework/dialog.h"
 
 class TButton;
@@ -13,7 +14,7 @@ class TEdit;
 class TStatic;
 
 constexpr int kTrackingTemplate = 20007;
-constexpr int kTrackingSetupButtonId = 113;
+constexpr int kTrackingSetupButtonId = IDC_TRACKING_SETUP;
 constexpr int kTrackingRowCount = 6;
 
 /* The settings file of the descriptions. */

@@ -8,7 +8,7 @@
 #include "grid/column_selection.h"
 #include "grid/dropdown.h"
 #include "grid/editing.h"
-#include "grid/input.h"
+#include "grid/grid_input.h"
 #include "grid/navigation.h"
 #include "grid/selection.h"
 #include "grid/sorting.h"

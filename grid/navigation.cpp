@@ -10,7 +10,7 @@
 
 #include "grid/attributes.h"
 #include "grid/layout.h"
-#include "grid/painting.h"
+#include "grid/grid_painting.h"
 #include "grid/selection.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "grid/attributes.h"
 #include "grid/layout.h"
 #include "grid/navigation.h"
-#include "grid/painting.h"
+#include "grid/grid_painting.h"
 #include "grid/record_blocks.h"
 #include "grid/rows.h"
 #include "grid/tessel.h"

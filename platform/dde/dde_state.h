@@ -136,7 +136,7 @@ bool FlushOutput(Conversation& conversation);
    (XTYP_DISCONNECT) from the event loop and forgets it. */
 void EndConversation(uintptr_t handle);
 
-/* Server side (dde_server.cpp) */
+/* Server side (dde_server_side.cpp) */
 void WatchListener(DWORD instance, Listener& listener);
 void WatchServerConversation(Conversation& conversation);
 /* Watches a server conversation's socket for room to write: made once its socket first

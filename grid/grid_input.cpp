@@ -3,9 +3,9 @@
 ** one the handler checks that the grid still holds its record and that the cell it works
 ** on still exists before going on.
 */
-#include "grid/input.h"
+#include "grid/grid_input.h"
 
-#include "grid/clipboard.h"
+#include "grid/grid_clipboard.h"
 #include "grid/column_selection.h"
 #include "grid/design_mouse.h"
 #include "grid/dropdown.h"

@@ -2,8 +2,8 @@
 ** Keyboard, mouse and scroll-bar input of the grid: the notifications the parent sees
 ** first, moving the current cell, selecting rows, dragging a selection and scrolling.
 */
-#ifndef ZARNE_GRID_INPUT_H
-#define ZARNE_GRID_INPUT_H
+#ifndef ZARNE_GRID_GRID_INPUT_H
+#define ZARNE_GRID_GRID_INPUT_H
 
 #include "grid/tessel_lock.h"
 

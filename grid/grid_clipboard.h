@@ -3,8 +3,8 @@
 ** after each row. Cut and paste change only cells a user may edit, so the hidden key and
 ** status columns the dialogs keep in their rows never take another row's values.
 */
-#ifndef ZARNE_GRID_CLIPBOARD_H
-#define ZARNE_GRID_CLIPBOARD_H
+#ifndef ZARNE_GRID_GRID_CLIPBOARD_H
+#define ZARNE_GRID_GRID_CLIPBOARD_H
 
 #include "grid/tessel_lock.h"
 

@@ -2,7 +2,7 @@
 ** The grid's clipboard operations. Every cell is formatted into a scratch buffer first and
 ** the block grown to fit it, so no cell can pass the block's end whatever its length.
 */
-#include "grid/clipboard.h"
+#include "grid/grid_clipboard.h"
 
 #include "grid/column_selection.h"
 #include "grid/layout.h"

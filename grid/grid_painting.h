@@ -2,8 +2,8 @@
 ** Painting the grid: background, heading and label buttons, grid lines, data cells and the
 ** focus rectangle.
 */
-#ifndef ZARNE_GRID_PAINTING_H
-#define ZARNE_GRID_PAINTING_H
+#ifndef ZARNE_GRID_GRID_PAINTING_H
+#define ZARNE_GRID_GRID_PAINTING_H
 
 #include "grid/tessel_lock.h"
 

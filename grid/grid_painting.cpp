@@ -2,7 +2,7 @@
 ** WM_PAINT of the grid. Only what meets the update rectangle is drawn; a font is made for
 ** a cell only when the cell, its row, its column or the current cell has one of its own.
 */
-#include "grid/painting.h"
+#include "grid/grid_painting.h"
 
 #include "grid/virtual_rows.h"
 

@@ -224,6 +224,30 @@ void FormatTextPicture(BoundedText& out, const char* picture, const std::string&
   }
 }
 
+namespace {
+
+/* How many of the first `padding` integer places, which the number leaves empty, are '#'
+   places: they write nothing, so the grouping does not count them. */
+int HashPadPlaces(const char* picture, int padding) {
+  int hashPads = 0;
+  int seen = 0;
+  for (const char* p = picture; *p && seen < padding;) {
+    if (size_t skip = SkipLiteral(p)) {
+      p += skip;
+      continue;
+    }
+    char c = *p++;
+    if (c == '.') break;
+    if (c == '#' || c == '?' || c == '0') {
+      if (c == '#') ++hashPads;
+      ++seen;
+    }
+  }
+  return hashPads;
+}
+
+}  // namespace
+
 void FormatNumberPicture(BoundedText& out, const char* picture, const void* value, uint16_t type,
                          int* fill, char* fillChar) {
   NumberPlan plan = PlanNumber(picture);
@@ -243,23 +267,8 @@ void FormatNumberPicture(BoundedText& out, const char* picture, const void* valu
   bool started = false, afterPoint = false;
   int placeIndex = 0;
   // The grouping counter counts what the integer places will write.
-  int hashPads = 0;
-  {
-    int seen = 0;
-    for (const char* p = picture; *p && seen < padding;) {
-      if (size_t skip = SkipLiteral(p)) {
-        p += skip;
-        continue;
-      }
-      char c = *p++;
-      if (c == '.') break;
-      if (c == '#' || c == '?' || c == '0') {
-        if (c == '#') ++hashPads;
-        ++seen;
-      }
-    }
-  }
-  int counter = plan.integerPlaces - hashPads + static_cast<int>(surplus.size());
+  int counter =
+      plan.integerPlaces - HashPadPlaces(picture, padding) + static_cast<int>(surplus.size());
   auto groupAfter = [&]() {
     --counter;
     if (plan.grouping && counter >= 1 && counter % 3 == 0) out.Add(',');

@@ -231,11 +231,8 @@ void SectionHeads(FormBuilder& b, const char* left, const char* right) {
   b.Caption(kHalf, kFormRight, right, Style::Bold);
 }
 
-void Summaries(FormBuilder& b) {
-  int first = b.Line(Page::One, "jkcap");
-  b.Rule();
-  b.Caption(0, kHalf, "J.  SUMMARY OF BORROWER'S TRANSACTION", Style::Heading);
-  b.Caption(kHalf, kFormRight, "K.  SUMMARY OF SELLER'S TRANSACTION", Style::Heading);
+/* Lines 100 to 120 and 400 to 420: what the borrower owes and what the seller is owed. */
+void GrossAmounts(FormBuilder& b) {
   SectionHeads(b, "100.  GROSS AMOUNT DUE FROM BORROWER:", "400.  GROSS AMOUNT DUE TO SELLER:");
   b.Line(Page::One, "l101");
   b.Rule();
@@ -282,6 +279,11 @@ void Summaries(FormBuilder& b) {
   b.Rule();
   Plain(b, 0, "120.  GROSS AMOUNT DUE FROM BORROWER", 243, kSummary1Table, 38, Side::Borrower);
   Plain(b, kHalf, "420.  GROSS AMOUNT DUE TO SELLER", 275, kSummary1Table, 39, Side::Seller);
+}
+
+/* Lines 200 to 220 and 500 to 520: what is paid for the borrower and what reduces the
+   seller's amount. */
+void Reductions(FormBuilder& b) {
   SectionHeads(b, "200.  AMOUNTS PAID BY OR IN BEHALF OF BORROWER:",
                "500.  REDUCTIONS IN AMOUNT DUE TO SELLER:");
   b.Line(Page::One);
@@ -349,6 +351,10 @@ void Summaries(FormBuilder& b) {
   b.Rule();
   Plain(b, 0, "220.  TOTAL PAID BY/FOR BORROWER", 320, kSummary2Table, 57, Side::Borrower);
   Plain(b, kHalf, "520.  TOTAL REDUCTION AMOUNT DUE SELLER", 366, kSummary2Table, 58, Side::Seller);
+}
+
+/* Lines 300 to 303 and 600 to 603: the cash at settlement. */
+void CashAtSettlement(FormBuilder& b) {
   SectionHeads(b, "300.  CASH AT SETTLEMENT FROM/TO BORROWER",
                "600.  CASH AT SETTLEMENT TO/FROM SELLER");
   b.Line(Page::One);
@@ -366,6 +372,16 @@ void Summaries(FormBuilder& b) {
   b.Line(Page::One, "l303");
   Plain(b, 0, "303.  CASH  [  ] FROM  [  ] TO  BORROWER", 323, kSummary2Table, 59, Side::Borrower);
   Plain(b, kHalf, "603.  CASH  [  ] TO  [  ] FROM  SELLER", 369, kSummary2Table, 60, Side::Seller);
+}
+
+void Summaries(FormBuilder& b) {
+  int first = b.Line(Page::One, "jkcap");
+  b.Rule();
+  b.Caption(0, kHalf, "J.  SUMMARY OF BORROWER'S TRANSACTION", Style::Heading);
+  b.Caption(kHalf, kFormRight, "K.  SUMMARY OF SELLER'S TRANSACTION", Style::Heading);
+  GrossAmounts(b);
+  Reductions(b);
+  CashAtSettlement(b);
   const int last = b.CurrentIndex();
   b.AddBox(Page::One, first, last, 0, kHalf);
   b.AddBox(Page::One, first, last, kHalf, kFormRight);

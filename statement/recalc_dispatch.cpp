@@ -73,7 +73,8 @@ const Rules& LoanChargeTail() {
   return rules;
 }
 
-std::vector<DispatchRow> BuildRows() {
+/* Lines 101 to 520: the summaries of both sides, and their prorations. */
+std::vector<DispatchRow> SummaryRows() {
   return {
       {Each({id::kA101_Line101, id::kA102_Line102, id::kA106_Line106, id::kA107_Line107,
              id::kA108_Line108, id::kA109_Line109, id::kA110_Line110, id::kA111_Line111,
@@ -111,6 +112,12 @@ std::vector<DispatchRow> BuildRows() {
        Then({RULE(Prorate212)}, LineTotals200())},
       {Each({id::kA501}), {RULE(Compute507), RULE(Total520), RULE(Total603)}},
       {{{id::kA504, id::kA505}, {id::kA508, id::kA508}}, {RULE(Total520), RULE(Total603)}},
+  };
+}
+
+/* Lines 700 to 704: the sales commission and its division. */
+std::vector<DispatchRow> CommissionRows() {
+  return {
       {Each({id::kA506_Line506, id::kA506_Line703}),
        Then({RULE(Compute703), RULE(Compute507)}, Commission1400())},
       {{{id::kPA700, id::kPC700}}, Then({RULE(ComputeCommission)}, Commission1400())},
@@ -119,6 +126,12 @@ std::vector<DispatchRow> BuildRows() {
       {Each({id::kA702}), {RULE(Split702)}},
       {Each({id::kA703B, id::kA704B}), BorrowerTail()},
       {Each({id::kA703S, id::kA704S}), SellerTail()},
+  };
+}
+
+/* Lines 801 to 820: the items payable in connection with the loan. */
+std::vector<DispatchRow> LoanRows() {
+  return {
       {Each({id::kA801B, id::kA802B, id::kA803B, id::kA804B, id::kA805B, id::kA806B, id::kA807B,
              id::kA808B, id::kA809B, id::kA810B, id::kA811B, id::kA812B, id::kA813B, id::kA814B,
              id::kA815B, id::kA816B, id::kA817B, id::kA818B, id::kA819B, id::kA820B}),
@@ -127,6 +140,12 @@ std::vector<DispatchRow> BuildRows() {
              id::kA808S, id::kA809S, id::kA810S, id::kA811S, id::kA812S, id::kA813S, id::kA814S,
              id::kA815S, id::kA816S, id::kA817S, id::kA818S, id::kA819S, id::kA820S}),
        Then({RULE(Sum800S)}, SellerTail())},
+  };
+}
+
+/* Lines 901 to 906: the items the lender requires paid in advance. */
+std::vector<DispatchRow> PrepaidRows() {
+  return {
       {{{id::kDB901, id::kPD901}},
        {RULE(Compute901), RULE(Sum900B), RULE(Sum900S), RULE(Total1400B), RULE(Total1400S),
         RULE(Total120), RULE(Total303), RULE(Total520), RULE(Total603)}},
@@ -134,6 +153,12 @@ std::vector<DispatchRow> BuildRows() {
        Then({RULE(Sum900B)}, BorrowerTail())},
       {Each({id::kA901S, id::kA902S, id::kA903S, id::kA904S, id::kA905S, id::kA906S}),
        Then({RULE(Sum900S)}, SellerTail())},
+  };
+}
+
+/* Lines 1001 to 1009: the reserves deposited with the lender. */
+std::vector<DispatchRow> ReserveRows() {
+  return {
       {{{id::kM1001, id::kPA1001}}, Then({RULE(Reserve1001)}, ReserveTail())},
       {{{id::kM1002, id::kPA1002}}, Then({RULE(Reserve1002)}, ReserveTail())},
       {{{id::kM1003, id::kPA1003}}, Then({RULE(Reserve1003)}, ReserveTail())},
@@ -147,6 +172,12 @@ std::vector<DispatchRow> BuildRows() {
        Then({RULE(Sum1000B)}, BorrowerTail())},
       {{{id::kA1001S, id::kA1008S}, {id::kA1009S, id::kA1009S}},
        Then({RULE(Sum1000S)}, SellerTail())},
+  };
+}
+
+/* Lines 1101 to 1115: the title charges. */
+std::vector<DispatchRow> TitleRows() {
+  return {
       {Each({id::kA1101B, id::kA1102B, id::kA1103B, id::kA1104B, id::kA1105B, id::kA1106B,
              id::kA1107B, id::kA1108B, id::kA1111B, id::kA1112B, id::kA1113B, id::kA1114B,
              id::kA1115B}),
@@ -155,6 +186,12 @@ std::vector<DispatchRow> BuildRows() {
              id::kA1107S, id::kA1108S, id::kA1111S, id::kA1112S, id::kA1113S, id::kA1114S,
              id::kA1115S}),
        Then({RULE(Sum1100S)}, SellerTail())},
+  };
+}
+
+/* Lines 1201 to 1207: government recording and transfer charges. */
+std::vector<DispatchRow> RecordingRows() {
+  return {
       {{{id::kA1201D, id::kP1201R}}, Then({RULE(Split1201)}, RecordingTail())},
       {{{id::kA1202D, id::kP1202M}}, Then({RULE(Split1202)}, RecordingTail())},
       {{{id::kA1203D, id::kP1203M}}, Then({RULE(Split1203)}, RecordingTail())},
@@ -162,15 +199,37 @@ std::vector<DispatchRow> BuildRows() {
        Then({RULE(Sum1200B)}, BorrowerTail())},
       {Each({id::kA1204S, id::kA1205S, id::kA1206S, id::kA1207S}),
        Then({RULE(Sum1200S)}, SellerTail())},
+  };
+}
+
+/* Lines 1301 to 1310: the additional settlement charges. */
+std::vector<DispatchRow> AdditionalRows() {
+  return {
       {Each({id::kA1301B, id::kA1302B, id::kA1303B, id::kA1304B, id::kA1305B, id::kA1306B,
              id::kA1307B, id::kA1308B, id::kA1309B, id::kA1310B}),
        Then({RULE(Sum1300B)}, BorrowerTail())},
       {Each({id::kA1301S, id::kA1302S, id::kA1303S, id::kA1304S, id::kA1305S, id::kA1306S,
              id::kA1307S, id::kA1308S, id::kA1309S, id::kA1310S}),
        Then({RULE(Sum1300S)}, SellerTail())},
+  };
+}
+
+/* The percentages of lines 801 and 802, which charge the loan amount. */
+std::vector<DispatchRow> LoanPercentRows() {
+  return {
       {Each({id::kPC801}), Then({RULE(Compute801)}, LoanChargeTail())},
       {Each({id::kPC802}), Then({RULE(Compute802)}, LoanChargeTail())},
   };
+}
+
+std::vector<DispatchRow> BuildRows() {
+  std::vector<DispatchRow> rows;
+  for (auto part : {SummaryRows, CommissionRows, LoanRows, PrepaidRows, ReserveRows, TitleRows,
+                    RecordingRows, AdditionalRows, LoanPercentRows}) {
+    std::vector<DispatchRow> more = part();
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
+  return rows;
 }
 
 /* The lowest and highest ids a row may name; outside them no field has a rule. */

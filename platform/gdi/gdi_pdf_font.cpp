@@ -266,10 +266,8 @@ QByteArray PdfFont::subsetProgram() const {
   return AssembleFont(tables);
 }
 
-bool PdfFont::write(PdfFile& file, int fontObject) const {
-  const int cidFont = file.reserve(), descriptor = file.reserve(), program = file.reserve(),
-            toUnicode = file.reserve();
-  // A subset's name starts with six capitals that differ with the glyphs kept.
+/* A subset's name starts with six capitals that differ with the glyphs kept. */
+std::string PdfFont::subsetName() const {
   quint32 hash = 2166136261u;
   for (const auto& entry : used_) hash = (hash ^ entry.first) * 16777619u;
   std::string tag(6, 'A');
@@ -277,22 +275,14 @@ bool PdfFont::write(PdfFile& file, int fontObject) const {
     c = static_cast<char>('A' + hash % 26);
     hash /= 26;
   }
-  const PdfFaceTables& t = *tables_;
-  const std::string baseName = tag + "+" + t.postScriptName;
-  auto units = [&](int value) {
-    return static_cast<long long>(std::lround(value * 1000.0 / unitsPerEm_));
-  };
+  return tag + "+" + tables_->postScriptName;
+}
 
-  std::string body =
-      "<</Type/Font/Subtype/Type0/BaseFont/" + baseName + "/Encoding/Identity-H/DescendantFonts[";
-  AppendInt(body, cidFont);
-  body += " 0 R]/ToUnicode ";
-  AppendInt(body, toUnicode);
-  body += " 0 R>>";
-  file.object(fontObject, body);
-
-  body = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + baseName +
-         "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
+void PdfFont::writeCidFont(PdfFile& file, int cidFont, int descriptor,
+                           const std::string& name) const {
+  std::string body = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
+                     "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>"
+                     "/FontDescriptor ";
   AppendInt(body, descriptor);
   body += " 0 R/CIDToGIDMap/Identity/W[";
   long long previous = -2;
@@ -311,14 +301,21 @@ bool PdfFont::write(PdfFile& file, int fontObject) const {
   if (previous >= 0) body += "]";
   body += "]>>";
   file.object(cidFont, body);
+}
 
+void PdfFont::writeDescriptor(PdfFile& file, int descriptor, int program,
+                              const std::string& name) const {
+  const PdfFaceTables& t = *tables_;
+  auto units = [&](int value) {
+    return static_cast<long long>(std::lround(value * 1000.0 / unitsPerEm_));
+  };
   const QByteArray& os2 = t.os2;
   const QByteArray& post = t.post;
   const int ascent = S16(t.hhea, 4), descent = S16(t.hhea, 6);
   const int capHeight = os2.size() >= 90 && U16(os2, 0) >= 2 ? S16(os2, 88) : ascent;
   const double italicAngle = post.size() >= 8 ? static_cast<qint32>(U32(post, 4)) / 65536.0 : 0;
   const bool fixedPitch = post.size() >= 16 && U32(post, 12) != 0;
-  body = "<</Type/FontDescriptor/FontName/" + baseName + "/Flags ";
+  std::string body = "<</Type/FontDescriptor/FontName/" + name + "/Flags ";
   AppendInt(body, 4 | (fixedPitch ? 1 : 0) | (italicAngle != 0 ? 64 : 0));
   body += "/FontBBox[";
   for (int at = 36; at <= 42; at += 2) {
@@ -337,16 +334,9 @@ bool PdfFont::write(PdfFile& file, int fontObject) const {
   AppendInt(body, program);
   body += " 0 R>>";
   file.object(descriptor, body);
+}
 
-  QByteArray fontProgram = subsetProgram();
-  std::string lengthEntry = "/Length1 ";
-  AppendInt(lengthEntry, fontProgram.size());
-  // Stored as it is: glyph outlines deflate by a quarter at most, and deflating them cost a
-  // short document more than all its pages.
-  file.stream(program, lengthEntry,
-              std::string_view(fontProgram.constData(), static_cast<size_t>(fontProgram.size())),
-              false);
-
+std::string PdfFont::toUnicodeMap() const {
   std::string cmap =
       "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
@@ -367,9 +357,35 @@ bool PdfFont::write(PdfFile& file, int fontObject) const {
     cmap += "endbfchar\n";
   }
   cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+  return cmap;
+}
+
+bool PdfFont::write(PdfFile& file, int fontObject) const {
+  const int cidFont = file.reserve(), descriptor = file.reserve(), program = file.reserve(),
+            toUnicode = file.reserve();
+  const std::string baseName = subsetName();
+
+  std::string body =
+      "<</Type/Font/Subtype/Type0/BaseFont/" + baseName + "/Encoding/Identity-H/DescendantFonts[";
+  AppendInt(body, cidFont);
+  body += " 0 R]/ToUnicode ";
+  AppendInt(body, toUnicode);
+  body += " 0 R>>";
+  file.object(fontObject, body);
+  writeCidFont(file, cidFont, descriptor, baseName);
+  writeDescriptor(file, descriptor, program, baseName);
+
+  QByteArray fontProgram = subsetProgram();
+  std::string lengthEntry = "/Length1 ";
+  AppendInt(lengthEntry, fontProgram.size());
+  // Stored as it is: glyph outlines deflate by a quarter at most, and deflating them cost a
+  // short document more than all its pages.
+  file.stream(program, lengthEntry,
+              std::string_view(fontProgram.constData(), static_cast<size_t>(fontProgram.size())),
+              false);
   // Stored as it is too: the map is a kilobyte or two, and deflating it (the deflater's set-up
   // more than the bytes) cost as much as a page's worth of text.
-  file.stream(toUnicode, "", cmap, false);
+  file.stream(toUnicode, "", toUnicodeMap(), false);
   return true;
 }
 

@@ -48,6 +48,12 @@ class PdfFont {
  private:
   int designWidth(quint32 glyph) const;
   QByteArray subsetProgram() const;
+  /* The pieces write puts into the file: the subset's name, the CID font with its widths,
+     the font descriptor, and the map from glyphs back to characters. */
+  std::string subsetName() const;
+  void writeCidFont(PdfFile& file, int cidFont, int descriptor, const std::string& name) const;
+  void writeDescriptor(PdfFile& file, int descriptor, int program, const std::string& name) const;
+  std::string toUnicodeMap() const;
 
   bool usable_ = false;
   std::shared_ptr<const PdfFaceTables> tables_;

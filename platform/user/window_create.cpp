@@ -150,6 +150,38 @@ void ActivateAnother(HWND leaving, HWND owner) {
   SetActiveWindow(next);
 }
 
+/* WM_NCCREATE, WM_CREATE, the first WM_SIZE and WM_MOVE, and the parent's notification;
+   false when creation was refused or the window destroyed itself on the way. */
+bool SendCreationMessages(const WindowPtr& window, CREATESTRUCT& cs, DWORD exStyle) {
+  HWND hwnd = window->hwnd;
+  if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    if (FindWindowObject(hwnd)) {
+      MarkDestroying(window);
+      FreeWindow(hwnd);
+    }
+    return false;
+  }
+  if (!FindWindowObject(hwnd)) return false;
+  RecalcClientRect(*window, false);
+  ApplyWidgetGeometry(*window);
+  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(hwnd);
+    return false;
+  }
+  if (!FindWindowObject(hwnd)) return false;  // it destroyed itself in WM_CREATE
+  window->creating = false;
+  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+              MAKELPARAM(RectWidth(window->client), RectHeight(window->client)));
+  SendMessage(
+      hwnd, WM_MOVE, 0,
+      MAKELPARAM(window->rect.left + window->client.left, window->rect.top + window->client.top));
+  if (!FindWindowObject(hwnd)) return false;
+  if (window->IsChild() && !(exStyle & WS_EX_NOPARENTNOTIFY))
+    SendMessage(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, window->id),
+                reinterpret_cast<LPARAM>(hwnd));
+  return true;
+}
+
 }  // namespace
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -200,31 +232,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   CREATESTRUCT cs{
       createParam, instance,  menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
       windowName,  className, exStyle};
-  if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (FindWindowObject(hwnd)) {
-      MarkDestroying(window);
-      FreeWindow(hwnd);
-    }
-    return nullptr;
-  }
-  if (!FindWindowObject(hwnd)) return nullptr;
-  RecalcClientRect(*window, false);
-  ApplyWidgetGeometry(*window);
-  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
-  if (!FindWindowObject(hwnd)) return nullptr;  // it destroyed itself in WM_CREATE
-  window->creating = false;
-  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-              MAKELPARAM(RectWidth(window->client), RectHeight(window->client)));
-  SendMessage(
-      hwnd, WM_MOVE, 0,
-      MAKELPARAM(window->rect.left + window->client.left, window->rect.top + window->client.top));
-  if (!FindWindowObject(hwnd)) return nullptr;
-  if (window->IsChild() && !(exStyle & WS_EX_NOPARENTNOTIFY))
-    SendMessage(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, window->id),
-                reinterpret_cast<LPARAM>(hwnd));
+  if (!SendCreationMessages(window, cs, exStyle)) return nullptr;
   if (!FindWindowObject(hwnd)) return nullptr;
   if (style & WS_VISIBLE) {
     int command = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED

@@ -6,9 +6,11 @@
 #include "accounting/bank_lists.h"
 #include "tableaccess/px_record.h"
 
+#include "table_field_names.h"
+
 namespace {
-constexpr int kKeyNumberField = 1;
-constexpr int kAccountNameField = 2;
+constexpr int kKeyNumberField = bank_field::kKeyNumber;
+constexpr int kAccountNameField = bank_field::kAccountName;
 }  // namespace
 
 TBankSlots ReadBankSlots(TPXRecord& bank, size_t maxChars) {

@@ -9,12 +9,14 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/px_table.h"
 
+#include "table_field_names.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr int kBuyerNameField = 2;
+constexpr int kBuyerNameField = buyer_field::kB1NAME;
 constexpr int kLineFontHeight = -13;
 constexpr int kHeadingFontHeight = -16;
 

@@ -14,8 +14,10 @@
 #include "tableaccess/px_table.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 namespace {
-constexpr int kCheckCtlAccountField = 2;
+constexpr int kCheckCtlAccountField = checkctl_field::kAccount;
 }  // namespace
 
 void RunDisburse(TWindow* parent, TMDIClient* client) {

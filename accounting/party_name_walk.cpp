@@ -9,10 +9,15 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/px_table.h"
 
+#include "table_field_names.h"
+
 namespace {
 
-constexpr int kFileNumberField = 1;
-constexpr int kPartyNameField = 2;
+/* The buyers' and the sellers' records: the file number, then the first party's name. */
+constexpr int kFileNumberField = buyer_field::kFileNum;
+constexpr int kPartyNameField = buyer_field::kB1NAME;
+static_assert(seller_field::kFileNum == kFileNumberField &&
+              seller_field::kS1NAME == kPartyNameField);
 // Past this many records between two files asked, one search costs less than the steps.
 constexpr int kStepsBeforeSearch = 16;
 

@@ -20,6 +20,8 @@
 #include "tableaccess/typed_edits.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +29,7 @@
 
 namespace {
 enum { kFileNumberText = 101, kDateEdit = 102, kGrid = 200, kPostButton = 319, kFileButton = 105 };
-constexpr int kClosingDateField = 2;
+constexpr int kClosingDateField = summary1_field::kCDATE;
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TPostDeposits, TDialog)

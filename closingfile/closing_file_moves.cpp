@@ -10,6 +10,8 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -34,55 +36,63 @@ struct XferPart {
   XferPart { offsetof(type, member), sizeof(LONG), kind, table, field }
 
 const XferPart kLenderParts[] = {
-    TEXT_PART(TLenderXfer, city, kLenderTable, 13),
-    TEXT_PART(TLenderXfer, estate, kLenderTable, 11),
-    TEXT_PART(TLenderXfer, name, kLenderTable, 5),
-    TEXT_PART(TLenderXfer, sig1, kLenderTable, 7),
-    TEXT_PART(TLenderXfer, sig1Title, kLenderTable, 8),
-    TEXT_PART(TLenderXfer, sig2, kLenderTable, 9),
-    TEXT_PART(TLenderXfer, sig2Title, kLenderTable, 10),
-    TEXT_PART(TLenderXfer, state, kLenderTable, 14),
-    TEXT_PART(TLenderXfer, street, kLenderTable, 12),
-    TEXT_PART(TLenderXfer, suffix, kLenderTable, 6),
-    TEXT_PART(TLenderXfer, zip, kLenderTable, 15),
+    TEXT_PART(TLenderXfer, city, kLenderTable, lender_field::kLCITY),
+    TEXT_PART(TLenderXfer, estate, kLenderTable, lender_field::kLESTATE),
+    TEXT_PART(TLenderXfer, name, kLenderTable, lender_field::kLNAME),
+    TEXT_PART(TLenderXfer, sig1, kLenderTable, lender_field::kLSIG1),
+    TEXT_PART(TLenderXfer, sig1Title, kLenderTable, lender_field::kLSIG1TITLE),
+    TEXT_PART(TLenderXfer, sig2, kLenderTable, lender_field::kLSIG2),
+    TEXT_PART(TLenderXfer, sig2Title, kLenderTable, lender_field::kLSIG2TITLE),
+    TEXT_PART(TLenderXfer, state, kLenderTable, lender_field::kLSTATE),
+    TEXT_PART(TLenderXfer, street, kLenderTable, lender_field::kLSTREET),
+    TEXT_PART(TLenderXfer, suffix, kLenderTable, lender_field::kLSUFFIX),
+    TEXT_PART(TLenderXfer, zip, kLenderTable, lender_field::kLZIP),
 };
-constexpr int kAssignsField = 16;
+constexpr int kAssignsField = lender_field::kLASSIGNS;
 
 const XferPart kSagentParts[] = {
-    TEXT_PART(TSagentXfer, name, kSagentTable, 2),   TEXT_PART(TSagentXfer, firm, kSagentTable, 3),
-    TEXT_PART(TSagentXfer, street, kSagentTable, 4), TEXT_PART(TSagentXfer, city, kSagentTable, 5),
-    TEXT_PART(TSagentXfer, state, kSagentTable, 6),  TEXT_PART(TSagentXfer, zip, kSagentTable, 7),
-    TEXT_PART(TSagentXfer, taxId, kSagentTable, 16),
+    TEXT_PART(TSagentXfer, name, kSagentTable, sagent_field::kSANAME),
+    TEXT_PART(TSagentXfer, firm, kSagentTable, sagent_field::kSACOMPANY),
+    TEXT_PART(TSagentXfer, street, kSagentTable, sagent_field::kSASTREET),
+    TEXT_PART(TSagentXfer, city, kSagentTable, sagent_field::kSACITY),
+    TEXT_PART(TSagentXfer, state, kSagentTable, sagent_field::kSASTATE),
+    TEXT_PART(TSagentXfer, zip, kSagentTable, sagent_field::kSAZIP),
+    TEXT_PART(TSagentXfer, taxId, kSagentTable, sagent_field::kSATAXID),
 };
 
 const XferPart kPropertyParts[] = {
-    TEXT_PART(TPropertyXfer, city, kPropertyTable, 3),
-    TEXT_PART(TPropertyXfer, county, kPropertyTable, 7),
+    TEXT_PART(TPropertyXfer, city, kPropertyTable, property_field::kPCITY),
+    TEXT_PART(TPropertyXfer, county, kPropertyTable, property_field::kPCOUNTY),
     XferPart{offsetof(TPropertyXfer, legal), sizeof(TPropertyXfer::legal), PartKind::Memo,
              kPropertyTable, 6},
-    TEXT_PART(TPropertyXfer, state, kPropertyTable, 4),
-    TEXT_PART(TPropertyXfer, street, kPropertyTable, 2),
-    LONG_PART(TPropertyXfer, taxYear, PartKind::Whole, kPropertyTable, 8),
-    TEXT_PART(TPropertyXfer, zip, kPropertyTable, 5),
-    TEXT_PART(TPropertyXfer, propertyId, kPropertyTable, 9),
+    TEXT_PART(TPropertyXfer, state, kPropertyTable, property_field::kPSTATE),
+    TEXT_PART(TPropertyXfer, street, kPropertyTable, property_field::kPSTREET),
+    LONG_PART(TPropertyXfer, taxYear, PartKind::Whole, kPropertyTable, property_field::kPTAXYEAR),
+    TEXT_PART(TPropertyXfer, zip, kPropertyTable, property_field::kPZIP),
+    TEXT_PART(TPropertyXfer, propertyId, kPropertyTable, property_field::kPID),
 };
 
 const XferPart kScheduleAParts[] = {
-    TEXT_PART(TScheduleAXfer, commitNum, kTitleATable, 2),
-    TEXT_PART(TScheduleAXfer, commitTime, kTitleATable, 4),
-    TEXT_PART(TScheduleAXfer, loanNum, kTitleATable, 11),
-    TEXT_PART(TScheduleAXfer, loanTime, kTitleATable, 13),
-    TEXT_PART(TScheduleAXfer, ownerNum, kTitleATable, 5),
-    TEXT_PART(TScheduleAXfer, ownerTime, kTitleATable, 7),
-    LONG_PART(TScheduleAXfer, commitDate, PartKind::Date, kTitleATable, 3),
-    LONG_PART(TScheduleAXfer, ownerDate, PartKind::Date, kTitleATable, 6),
-    LONG_PART(TScheduleAXfer, ownerRecDate, PartKind::Date, kTitleATable, 8),
-    LONG_PART(TScheduleAXfer, loanDate, PartKind::Date, kTitleATable, 12),
-    LONG_PART(TScheduleAXfer, loanRecDate, PartKind::Date, kTitleATable, 14),
-    LONG_PART(TScheduleAXfer, ownerBook, PartKind::Whole, kTitleATable, 9),
-    LONG_PART(TScheduleAXfer, ownerPage, PartKind::Whole, kTitleATable, 10),
-    LONG_PART(TScheduleAXfer, loanBook, PartKind::Whole, kTitleATable, 15),
-    LONG_PART(TScheduleAXfer, loanPage, PartKind::Whole, kTitleATable, 16),
+    TEXT_PART(TScheduleAXfer, commitNum, kTitleATable, titlea_field::kTICommitNum),
+    TEXT_PART(TScheduleAXfer, commitTime, kTitleATable, titlea_field::kTICommitTime),
+    TEXT_PART(TScheduleAXfer, loanNum, kTitleATable, titlea_field::kTILoanNum),
+    TEXT_PART(TScheduleAXfer, loanTime, kTitleATable, titlea_field::kTILoanTime),
+    TEXT_PART(TScheduleAXfer, ownerNum, kTitleATable, titlea_field::kTIOwnerNum),
+    TEXT_PART(TScheduleAXfer, ownerTime, kTitleATable, titlea_field::kTIOwnerTime),
+    LONG_PART(TScheduleAXfer, commitDate, PartKind::Date, kTitleATable,
+              titlea_field::kTICommitDate),
+    LONG_PART(TScheduleAXfer, ownerDate, PartKind::Date, kTitleATable, titlea_field::kTIOwnerDate),
+    LONG_PART(TScheduleAXfer, ownerRecDate, PartKind::Date, kTitleATable,
+              titlea_field::kTIOwnerRecDate),
+    LONG_PART(TScheduleAXfer, loanDate, PartKind::Date, kTitleATable, titlea_field::kTILoanDate),
+    LONG_PART(TScheduleAXfer, loanRecDate, PartKind::Date, kTitleATable,
+              titlea_field::kTILoanRecDate),
+    LONG_PART(TScheduleAXfer, ownerBook, PartKind::Whole, kTitleATable,
+              titlea_field::kTIOwnerORBook),
+    LONG_PART(TScheduleAXfer, ownerPage, PartKind::Whole, kTitleATable,
+              titlea_field::kTIOwnerORPage),
+    LONG_PART(TScheduleAXfer, loanBook, PartKind::Whole, kTitleATable, titlea_field::kTILoanORBook),
+    LONG_PART(TScheduleAXfer, loanPage, PartKind::Whole, kTitleATable, titlea_field::kTILoanORPage),
     XferPart{offsetof(TScheduleAXfer, ownerAmount), sizeof(double), PartKind::Money, kExpense3Table,
              30},
     XferPart{offsetof(TScheduleAXfer, loanAmount), sizeof(double), PartKind::Money, kExpense3Table,
@@ -90,15 +100,15 @@ const XferPart kScheduleAParts[] = {
 };
 
 const XferPart kTrackingParts[] = {
-    LONG_PART(TTrackingXfer, fileOpenDate, PartKind::Date, kSagentTable, 17),
-    LONG_PART(TTrackingXfer, date2, PartKind::Date, kSagentTable, 18),
-    LONG_PART(TTrackingXfer, date3, PartKind::Date, kSagentTable, 19),
-    LONG_PART(TTrackingXfer, date4, PartKind::Date, kSagentTable, 20),
-    LONG_PART(TTrackingXfer, date6, PartKind::Date, kSagentTable, 21),
-    LONG_PART(TTrackingXfer, date7, PartKind::Date, kSagentTable, 22),
-    TEXT_PART(TTrackingXfer, reference, kSagentTable, 23),
+    LONG_PART(TTrackingXfer, fileOpenDate, PartKind::Date, kSagentTable, sagent_field::kTRACKDATE1),
+    LONG_PART(TTrackingXfer, date2, PartKind::Date, kSagentTable, sagent_field::kTRACKDATE2),
+    LONG_PART(TTrackingXfer, date3, PartKind::Date, kSagentTable, sagent_field::kTRACKDATE3),
+    LONG_PART(TTrackingXfer, date4, PartKind::Date, kSagentTable, sagent_field::kTRACKDATE4),
+    LONG_PART(TTrackingXfer, date6, PartKind::Date, kSagentTable, sagent_field::kTRACKDATE6),
+    LONG_PART(TTrackingXfer, date7, PartKind::Date, kSagentTable, sagent_field::kTRACKDATE7),
+    TEXT_PART(TTrackingXfer, reference, kSagentTable, sagent_field::kTRACKREF1),
 };
-constexpr int kClosingDateField = 2;  // SUMMARY1 CDATE
+constexpr int kClosingDateField = summary1_field::kCDATE;
 
 #undef TEXT_PART
 #undef LONG_PART

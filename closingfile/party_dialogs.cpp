@@ -13,6 +13,8 @@
 #include "platform/framework/list_controls.h"
 #include "tableaccess/px_record.h"
 
+#include "table_field_names.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,7 +30,9 @@ const char* const kEstatePhrases[kEstatePhraseCount] = {
 
 namespace {
 
-constexpr int kEstateField = 42;
+/* The estate text, at one place in the buyers' and the sellers' records. */
+constexpr int kEstateField = buyer_field::kBESTATE;
+static_assert(buyer_field::kBESTATE == seller_field::kSESTATE);
 constexpr int kStoredEstateSize = 255;
 constexpr int kPartyNameReadSize = 128;
 

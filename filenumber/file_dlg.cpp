@@ -16,6 +16,8 @@
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
 
+#include "table_field_names.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -32,8 +34,9 @@ constexpr int kNumberSize = 16;  // 15 characters and the terminator
 constexpr int kPartyTextLimit = 255;
 constexpr int kFindLabelLimit = 20;
 constexpr int kNameSize = 63;  // names are read up to 62 characters
-constexpr int kFileNumberField = 1;
-constexpr int kNameFields[] = {2, 12, 22, 32};
+constexpr int kFileNumberField = buyer_field::kFileNum;
+constexpr int kNameFields[] = {buyer_field::kB1NAME, buyer_field::kB2NAME, buyer_field::kB3NAME,
+                               buyer_field::kB4NAME};
 
 /* The caption string and the five flags of each mode. */
 struct ModeRule {

@@ -12,6 +12,8 @@
 #include "statement/respa_window.h"
 #include "tableaccess/px_record.h"
 
+#include "table_field_names.h"
+
 #include <cstring>
 #include <vector>
 
@@ -23,10 +25,10 @@ LONG gTiAllPolicies = 0;
 namespace {
 
 /* TITLEB's fields. */
-constexpr int kFileNumField = 1;
-constexpr int kTypeField = 2;
-constexpr int kTextField = 4;
-constexpr int kPolicyField = 5;
+constexpr int kFileNumField = titleb_field::kFileNum;
+constexpr int kTypeField = titleb_field::kType;
+constexpr int kTextField = titleb_field::kText;
+constexpr int kPolicyField = titleb_field::kPolicy;
 
 constexpr int kKeyTextSize = 32;  // room for the file number, type and policy fields
 

@@ -12,13 +12,16 @@
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
 
+#include "table_field_names.h"
+
 #include <cstring>
 #include <memory>
 
 namespace {
 
-constexpr int kFileNumberField = 1;
-constexpr int kAccountStatusField = 6;
+/* Every table of a closing file begins with its file number. */
+constexpr int kFileNumberField = buyer_field::kFileNum;
+constexpr int kAccountStatusField = account_field::kStatus;
 constexpr short kStatusReady = 0;
 constexpr short kStatusEscrow = 1;
 constexpr short kStatusUnposted = 3;

@@ -10,6 +10,8 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <cstdio>
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 constexpr const char* kSection = "DefaultValues";
 constexpr const char* kIniFile = "zarne.ini";
 constexpr int kTextValueSize = 59;  // 58 characters
-constexpr int kTrackDate1Field = 17;
+constexpr int kTrackDate1Field = sagent_field::kTRACKDATE1;
 constexpr SHORT kDaysOfYear = 365;
 
 struct TDefaultKey {
@@ -69,7 +71,7 @@ void StoreTaxYear(TPXRecord* record) {
     std::snprintf(text, sizeof text, "%d", year);
     WritePrivateProfileString(kSection, "PTAXYEAR", text, kIniFile);
   }
-  record->SetLong(8, year);
+  record->SetLong(property_field::kPTAXYEAR, year);
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kSettlementDateField = 2;  // SUMMARY1 CDATE
+constexpr int kSettlementDateField = summary1_field::kCDATE;
 
 int PageHeight(RespaWindow* view) { return view->Scroller->YPage * view->Scroller->YUnit; }
 

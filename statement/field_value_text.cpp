@@ -9,6 +9,8 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,7 +22,9 @@
 namespace {
 
 constexpr int kPartyFieldSize = 81;
-constexpr int kVestingField = 42;  // the grantee or grantor text of the party record
+/* The grantee or grantor text of the party record, at one place in both. */
+constexpr int kVestingField = buyer_field::kBESTATE;
+static_assert(buyer_field::kBESTATE == seller_field::kSESTATE);
 constexpr unsigned kFormattedSize = 128;
 
 void CopyCut(const char* text, char* out, unsigned size) {

@@ -17,6 +17,7 @@
 #include "tableaccess/value_forms.h"
 
 #include "hud_field_names.h"
+#include "table_field_names.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,9 +42,9 @@ constexpr int kFullPageHeight = 13250;
 constexpr const char* kFace = "Times New Roman";
 constexpr const char* kNoTaxId = "_____________";
 constexpr int kDateAboveName = 160;
-/* The tax ids are kept in the SAGENT record: the first seller's (S1TAXID) and the agent's. */
-constexpr int kSellerTaxId = 8;
-constexpr int kSagentTaxId = 16;
+/* The tax ids are kept in the SAGENT record: the first seller's and the agent's. */
+constexpr int kSellerTaxId = sagent_field::kS1TAXID;
+constexpr int kSagentTaxId = sagent_field::kSATAXID;
 
 /* A blank date prints as nothing, as the screen shows it. */
 std::string FieldText(RespaWindow* view, int id, char mode, unsigned size = kRowTextSize) {

@@ -29,11 +29,13 @@
 
 #include "hud_field_names.h"
 
+#include "table_field_names.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr int kFileNumberField = 1;
+constexpr int kFileNumberField = buyer_field::kFileNum;  // the first field of every file table
 constexpr int kFirstEditedFieldId = field_id::kB1NAME;
 constexpr int kEditLineTextLimit = 10;
 constexpr UINT kZarneMessageCaption = 1023;

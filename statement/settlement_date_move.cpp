@@ -9,6 +9,8 @@
 
 #include "hud_field_names.h"
 
+#include "table_field_names.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -35,8 +37,8 @@ const TiedDate kTiedDates[] = {
     {kExpense2Table, 2, {423}, Compute901, true, true},
 };
 
-constexpr int kDisbursementField = 20;  // EXTRA.20 DDATE
-constexpr int kSettlementField = 2;     // SUMMARY1.2 CDATE
+constexpr int kDisbursementField = extra_field::kDDATE;
+constexpr int kSettlementField = summary1_field::kCDATE;
 
 LONG ReadDate(TPXRecord* record, int field) {
   LONG date = kBlankDate;

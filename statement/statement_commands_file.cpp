@@ -20,12 +20,15 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/px_table.h"
 
+#include "table_field_names.h"
+
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr int kFileNumberField = 1;
+/* Every table of a closing file begins with its file number. */
+constexpr int kFileNumberField = buyer_field::kFileNum;
 constexpr int kNumberSize = 16;
 constexpr UINT kOpenElsewhereString = 1193;
 constexpr UINT kZarneMessageString = 1023;
@@ -70,8 +73,8 @@ void FillFromOtherFile(TPXRecord* record, int tableIndex, const char* otherNumbe
   for (int field = 2; field <= fieldCount; ++field) record->MergeField(field, other);
 }
 
-constexpr int kTitleTypeField = 2;
-constexpr int kTitleSeqField = 3;
+constexpr int kTitleTypeField = titleb_field::kType;
+constexpr int kTitleSeqField = titleb_field::kSeq;
 constexpr int kTitleTypeSize = 3;
 
 /* Whether this file holds a title item with the item's type and sequence. Asked before

@@ -2,16 +2,19 @@
 """The names check: a number that names a statement field, a printout code, a command or a
 control is written by its name in production code.
 
-Usage: check_names.py SOURCE_DIR FIELD_NAMES_HEADER [--count]
+Usage: check_names.py SOURCE_DIR FIELD_NAMES_HEADER TABLE_FIELD_NAMES_HEADER [--count]
 Names come from the one place each number is defined: a statement field's id from the header
 hudform_fieldgen writes from the form description (field_id::kX); a printout code from
 hudform/print_codes.h; a command or control from the #define lines of the id headers the .rc
-scripts include, where the file sees them. A literal standing where such a number goes is an id:
+scripts include, where the file sees them; a table's field number from the header
+catalogue_fieldgen writes from the table catalogue (account_field::kStatus). A literal standing where such a number goes is an id:
   - compared with something named for an id or a code (fieldId == 212, row.code == -104),
   - an argument of a call that takes a field id (FindFieldByNumber, ...ById, FieldText),
   - an element of a constant named for ids (kDisplayOnlyIds[] = {...}, kLoanTypeId = 184),
   - a command of a response table, a menu item or a dialog control call (EV_COMMAND(902, ..),
-    AppendMenu(.., 4, ..), GetDlgItem(h, 122)), or the id a control is made with.
+    AppendMenu(.., 4, ..), GetDlgItem(h, 122)), or the id a control is made with,
+  - a table field's number: a constant named for a field (kClosingDateField = 2) or a list of
+    them (kNameFields[]), a field of a table in a list (.., kLenderTable, 16).
 An id that equals a defined name is reported with the name to use, and the check fails. The
 form description itself (hudform/form_page*.cpp) is where field ids are defined, and is passed.
 A file named in names_pending.txt (beside this script) may keep as many such numbers as the
@@ -53,6 +56,15 @@ CONTROL_PLACES = [
                r"\s*\([^,()]*,\s*" + NUMBER),
     re.compile(r"\bnew\s+T\w+\s*\(\s*this\s*,\s*" + NUMBER),
 ]
+# Where a literal stands for a table field's number; the table is known in the last form.
+# (A record's Get or Set of a bare number is not held to a name: the record may be a query's
+# answer, whose fields the catalogue does not name.)
+TABLE_FIELD_PLACES = [
+    re.compile(r"\bconstexpr\s+int\s+k\w*Field\s*=\s*" + NUMBER + r"\s*;"),
+]
+TABLE_FIELD_LISTS = re.compile(r"\bconstexpr\s+int\s+k\w*Fields\s*\[\w*\]\s*=\s*\{([^}]*)\}")
+FIELD_OF_TABLE = re.compile(r"\b(k\w+Table)\s*,\s*" + NUMBER + r"\s*\)")
+TABLE_NAMESPACE = re.compile(r"namespace (\w+)_field \{(.*?)\}", re.S)
 COMMAND_NAME = re.compile(r"^CM_")
 CONTROL_NAME = re.compile(r"^IDC_")
 
@@ -84,6 +96,32 @@ def print_code_names(source_dir):
         for name, value in FIELD_NAME.findall(f.read()):
             names[int(value)].append("print_code::" + name)
     return names
+
+
+def table_field_names(header):
+    """(table constant, number) -> name, and every number some table's field has."""
+    with open(header, encoding="utf-8") as f:
+        text = f.read()
+    by_table, numbers = {}, set()
+    for table, body in TABLE_NAMESPACE.findall(text):
+        constant = "k" + table.capitalize().replace("Titlea", "TitleA").replace(
+            "Titleb", "TitleB") + "Table"
+        for name, value in FIELD_NAME.findall(body):
+            by_table[(constant, int(value))] = f"{table}_field::{name}"
+            numbers.add(int(value))
+    return by_table, numbers
+
+
+def table_field_ids_in(text):
+    found = []
+    for place in TABLE_FIELD_PLACES:
+        found += [("table field", m.start(1), int(m.group(1)), None) for m in place.finditer(text)]
+    for m in TABLE_FIELD_LISTS.finditer(text):
+        for n in re.finditer(r"(?<![\w.'])" + NUMBER, m.group(1)):
+            found.append(("table field", m.start(1) + n.start(1), int(n.group(1)), None))
+    found += [("table field", m.start(2), int(m.group(2)), m.group(1))
+              for m in FIELD_OF_TABLE.finditer(text)]
+    return found
 
 
 def call_arguments(text, start):
@@ -171,12 +209,14 @@ class VisibleNames:
 
 
 def main():
-    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--count"):
+    if len(sys.argv) not in (4, 5) or (len(sys.argv) == 5 and sys.argv[4] != "--count"):
         sys.exit(__doc__)
-    source_dir, header = sys.argv[1], sys.argv[2]
-    counting = len(sys.argv) == 4
-    if not os.path.exists(header):
-        sys.exit(f"{header} is missing: build the target hudform_field_names first")
+    source_dir, header, table_header = sys.argv[1], sys.argv[2], sys.argv[3]
+    counting = len(sys.argv) == 5
+    for path, target in ((header, "hudform_field_names"), (table_header, "catalogue_field_names")):
+        if not os.path.exists(path):
+            sys.exit(f"{path} is missing: build the target {target} first")
+    table_fields, table_numbers = table_field_names(table_header)
     fields = field_names(header)
     for value, names in print_code_names(source_dir).items():
         fields[value] += names
@@ -194,7 +234,8 @@ def main():
         named["control"] = controls.of(path)
         seen = set()
         found = []
-        for kind, position, number in ids_in(text, works_with_fields(path, original)):
+        places = [p + (None,) for p in ids_in(text, works_with_fields(path, original))]
+        for kind, position, number, table in places + table_field_ids_in(text):
             if (position, number) in seen or number in (0, 1, -1) and kind == "field":
                 continue
             seen.add((position, number))
@@ -202,7 +243,11 @@ def main():
             if counting:
                 counts[kind] += 1
                 by_file[path] += 1
-            elif number in named[kind]:
+            elif kind == "table field" and number in table_numbers:
+                name = table_fields.get((table, number), "its table's <table>_field::k<Name>")
+                found.append(f"{path}:{line}: {number} is a table's field, written by its "
+                             f"catalogue name: {name}")
+            elif kind != "table field" and number in named[kind]:
                 names = " or ".join(named[kind][number][:4])
                 found.append(f"{path}:{line}: {number} is written by its name: {names}")
         if len(found) > allowed.get(path, 0):
@@ -212,10 +257,12 @@ def main():
             print(f"{count:5d} {path}")
         total = sum(counts.values())
         print(f"{total} bare ids: {counts['field']} field ids and printout codes, "
-              f"{counts['command']} command ids, {counts['control']} control ids")
+              f"{counts['command']} command ids, {counts['control']} control ids, "
+              f"{counts['table field']} table field numbers")
         return 0
     return report(problems, f"{len(problems)} number(s) written where a name exists",
-                  f"{len(files)} files write every field, command and control id by name")
+                  f"{len(files)} files write every field, command, control and table field "
+                  f"number by name")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,8 @@
 #include "tableaccess/field_list.h"
 #include "tableaccess/px_record.h"
 
+#include "table_field_names.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -35,7 +37,7 @@ bool IsCurrentTopic(TZarneDecoratedMDIFrame* frame, HSZ topic) {
   return topic && DdeCmpStringHandles(topic, frame->ddeTopic) == 0;
 }
 
-constexpr int kKeyField = 1;  // FileNum: the number every record of the file carries
+constexpr int kKeyField = buyer_field::kFileNum;  // the number every record of the file carries
 
 /* A poke reaches only a field the user can type into. A name two statement fields share
    (S506: a display-only twin on page 1 and the coded field of line 506) means the one the

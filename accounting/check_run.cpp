@@ -26,6 +26,8 @@
 #include "tableaccess/px_table.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +37,9 @@
 
 namespace {
 enum { kCheckGrid = 300 };
-constexpr int kNextCheckNumberField = 1;
-constexpr int kDisbursementDateField = 20;  // EXTRA DDATE
-constexpr int kClosingDateField = 2;        // SUMMARY1 CDATE
+constexpr int kNextCheckNumberField = checkctl_field::kNextCheckNumber;
+constexpr int kDisbursementDateField = extra_field::kDDATE;
+constexpr int kClosingDateField = summary1_field::kCDATE;
 // The largest amount AmountInWords can say.
 constexpr int64_t kLargestCheckCents = 4294967294;
 

@@ -56,6 +56,9 @@ constexpr char kCheckCtlNotWrittenFormat[] =
     "The next check number (%ld) could not be written to CHECKCTL, so the run stops. Every "
     "check still Ready was not printed.";
 constexpr char kNotPrintedFormat[] = "Check %ld to %s was not printed; it is still Ready.";
+constexpr char kNotPrintedNotRevertedFormat[] =
+    "Check %ld to %s was not printed, and it could not be put back to Ready, so the run "
+    "stops. The next run asks whether it was printed.";
 constexpr char kPrintedNotRecordedFormat[] =
     "Check %ld to %s was printed, but it could not be recorded Printed, so the run stops. "
     "The next run asks whether it was printed.";
@@ -412,6 +415,10 @@ TCheckRun::TOutcome TCheckRun::UndoUnprinted(int index, TLedgerEntry& check) {
     // It stays Printing under its number, which is not given again; the next run asks.
     ReplaceRow(index, check);
     ++Number;
+    char text[300];
+    std::snprintf(text, sizeof text, kNotPrintedNotRevertedFormat, static_cast<long>(check.Number),
+                  check.PayeeDepositor);
+    ShowLedgerMessage(Dialog.HWindow, text, MB_OK | MB_ICONEXCLAMATION);
     return TOutcome::kStop;
   }
   if (!GiveNumberBack()) return TOutcome::kStop;

@@ -275,7 +275,7 @@ class CheckStationsTest : public CheckTest {
     for (long number : printing) EXPECT_EQ(1u, asked_.count(number)) << when << ": " << number;
     for (const MessageBoxRequest& box : Shown())
       EXPECT_TRUE(box.caption == "Printed to a File" ||
-                  box.text.find("was being printed") != std::string::npos)
+                  box.text.find("being printed") != std::string::npos)
           << when << ": " << box.text;
   }
   size_t pdfsA_ = 0, pdfsB_ = 0;
@@ -314,8 +314,8 @@ TEST_F(CheckStationsTest, AKilledRunLeavesEachCheckReadyPrintedWithItsPageOrAske
 
 /* The kill matrix: rounds of two to four stations printing at once, each on a file of its
    own and a root of its own over one shared directory, some on slowed syncs; in every round
-   at least one is killed, either at a chosen change to disk of its run (the changes stepped
-   through over the rounds) or at a random moment. After every round each check is Ready
+   at least one is killed: at a chosen change to disk of its run (the changes stepped
+   through over the rounds), at a random moment, or while a check's page is being written. After every round each check is Ready
    without a number, Printed with its page or Printing; a run here then asks about every
    Printing check, answered by the pages, and prints the rest; no number is ever on two
    checks. Rounds ZARNE_CHECK_KILL_ROUNDS (4 here; 250 by hand), sync delay
@@ -341,23 +341,29 @@ TEST_F(CheckStationsTest, KilledStationsLeaveEveryCheckReadyPrintedWithItsPageOr
     writes = std::stol(match[1]);
   }
   ASSERT_GT(writes, 9);
-  int killed = 0, killedAtWrites = 0, killedByTime = 0, leftPrinting = 0;
+  int killed = 0, killedAtWrites = 0, killedByTime = 0, killedAtPages = 0, leftPrinting = 0;
   long nextWrite = 0;
   for (int round = 0; round < rounds; ++round) {
     const int count = 2 + static_cast<int>(random() % 3);
     std::vector<std::string> files;
     std::vector<std::unique_ptr<Station>> stations;
     std::vector<long> killDelays(count, -1);  // milliseconds after the start; -1 none
+    std::vector<bool> pageKills(count, false);
     for (int i = 0; i < count; ++i) {
       files.push_back("R" + std::to_string(round) + "-" + std::to_string(i));
       PutReadyChecks(files.back(), 3);
       std::vector<std::string> arguments = {"run", files.back(), "barrier"};
-      const unsigned plan = random() % 3;  // at a write, at a moment, or left alone
-      if (plan == 0 || (i == 0 && plan == 2)) {
+      // At a change to disk, at a random moment, while a page is written, or left alone.
+      const unsigned plan = random() % 4;
+      if (plan == 0 || (i == 0 && plan == 3)) {
         arguments.push_back("kill-at");  // every change in turn, in an order that jumps
         arguments.push_back(std::to_string(1 + (nextWrite++ * 7919L) % writes));
       } else if (plan == 1) {
         killDelays[i] = static_cast<long>(random() % 1500);
+      } else if (plan == 2) {
+        pageKills[i] = true;
+        arguments.push_back("kill-at-page");
+        arguments.push_back(std::to_string(1 + random() % 3));
       }
       if (random() % 2 == 0) {
         arguments.push_back("slow-sync");
@@ -386,7 +392,8 @@ TEST_F(CheckStationsTest, KilledStationsLeaveEveryCheckReadyPrintedWithItsPageOr
       const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
       killed += wasKilled;
       killedByTime += wasKilled && killDelays[i] >= 0;
-      killedAtWrites += wasKilled && killDelays[i] < 0;
+      killedAtPages += wasKilled && pageKills[i];
+      killedAtWrites += wasKilled && killDelays[i] < 0 && !pageKills[i];
     }
     const std::string when = "round " + std::to_string(round);
     const std::set<long> printing = ExpectSoundChecks(when);
@@ -402,9 +409,9 @@ TEST_F(CheckStationsTest, KilledStationsLeaveEveryCheckReadyPrintedWithItsPageOr
     if (HasFailure()) break;
   }
   std::printf(
-      "%d rounds, %d stations killed (%d at a change to disk of %ld, %d at a random moment), "
-      "%d checks left Printing and asked about\n",
-      rounds, killed, killedAtWrites, writes, killedByTime, leftPrinting);
+      "%d rounds, %d stations killed (%d at a change to disk of %ld, %d at a random moment, "
+      "%d while a page was written), %d checks left Printing and asked about\n",
+      rounds, killed, killedAtWrites, writes, killedByTime, killedAtPages, leftPrinting);
   EXPECT_GE(killed, rounds / 2);
 }
 

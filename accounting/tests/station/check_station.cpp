@@ -9,7 +9,9 @@
 **       proposes and the print dialog; a run refused because CHECKCTL is busy is tried again
 **       until it runs. With "barrier" it prints "ready" and waits for a line on its standard
 **       input before the first try. "kill-at N" ends it with SIGKILL at the N-th change to
-**       disk of the run; "slow-sync MS" makes every sync that much slower. Prints "busy" when
+**       disk of the run; "kill-at-page N" ends it with SIGKILL as soon as the run's N-th
+**       check PDF appears, while its page is being written; "slow-sync MS" makes every sync
+**       that much slower. Prints "busy" when
 **       a run is first refused; ends by printing "refused <n>" (runs refused before it ran) and
 **       "writes <n>" (the run's changes).
 **   check_station hold-checkctl          locks CHECKCTL's record, prints "held" and keeps the
@@ -35,11 +37,15 @@
 #include "tableaccess/px_table.h"
 #include "tableaccess/value_forms.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +91,25 @@ void UsePdfChecks() {
   for (short& value : gCheckFormLayout) value = kCheckFormUnset;
   const short placed[] = {500, 500, -1, -1, -1, -1, -1, -1, 3000, 500, -1, -1};
   std::memcpy(gCheckFormLayout, placed, sizeof placed);
+}
+
+size_t PdfCount(const std::string& directory) {
+  size_t count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+    count += entry.path().extension() == ".pdf";
+  return count;
+}
+
+/* Kills this program the moment the n-th new PDF appears in the device's directory: while
+   that check's page is being written, before the run can record anything after it. */
+void KillAtPage(long n) {
+  const std::string directory = GdiPdfOutputDirectory();
+  const size_t target = PdfCount(directory) + static_cast<size_t>(n);
+  std::thread([directory, target] {
+    while (PdfCount(directory) < target) usleep(200);
+    kill(getpid(), SIGKILL);
+  }).detach();
 }
 
 int RunChecks(const char* file, bool barrier, long killAt) {
@@ -173,6 +198,8 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "barrier") == 0) barrier = true;
     else if (std::strcmp(argv[i], "kill-at") == 0 && i + 1 < argc) killAt = std::atol(argv[++i]);
+    else if (std::strcmp(argv[i], "kill-at-page") == 0 && i + 1 < argc)
+      KillAtPage(std::atol(argv[++i]));
     else if (std::strcmp(argv[i], "slow-sync") == 0 && i + 1 < argc)
       EngineTestSlowSyncs(std::atoi(argv[++i]));
   }

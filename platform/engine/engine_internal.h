@@ -93,6 +93,8 @@ const char* CountedVfsName();
 
 /* Counts a change to disk the engine makes outside SQLite, as the file layer counts its own. */
 void CountFileWrite();
+/* Whether the test seam's full disk has been reached (EngineTestFullDiskAtChange). */
+bool SimulatedDiskFull();
 
 /* Reads within the header of file (a main database file of an engine connection) come from
    header, the file's first page mapped shared, not from a system call: SQLite reads the

@@ -24,6 +24,10 @@ void EngineTestClearFailures();
    a power cut would. n 0 takes the plan back. */
 void EngineTestKillAtWrite(long n);
 
+/* From the n-th such change from now on, every write to a table file or journal answers
+   "disk full", as a disk that fills up does; n 0 gives the room back. */
+void EngineTestFullDiskAtChange(long n);
+
 /* How many such changes this program has made so far. */
 long EngineTestWriteCount();
 

@@ -56,7 +56,9 @@ bool WriteAndSync(const std::string& path, const std::string& bytes, off_t offse
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | extraFlags, 0644);
   if (fd < 0) return false;
   CountFileWrite();
-  bool ok = ::pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
+  bool ok = !SimulatedDiskFull() &&
+            ::pwrite(fd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
+  if (SimulatedDiskFull()) errno = ENOSPC;
   CountFileWrite();
   ok = ok && ::fsync(fd) == 0;
   ::close(fd);

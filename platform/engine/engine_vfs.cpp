@@ -1,8 +1,8 @@
 /*
 ** The file layer every engine connection goes through: the system's own SQLite file layer
 ** with each change to disk (write, truncation, sync, deletion) counted on the way. Tests use
-** the count to end the program at a chosen change, as a power cut or SIGKILL would, and can
-** make each sync slow, as on a network share.
+** the count to end the program at a chosen change, as a power cut or SIGKILL would, or to
+** fill the disk from a chosen change on, and can make each sync slow, as on a network share.
 */
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/engine_test_hooks.h"
@@ -21,7 +21,8 @@ constexpr char kVfsName[] = "zarne-counted";
 
 // Owner: platform/engine.
 long gWrites = 0;
-long gKillAt = 0;  // the write that ends the program; 0: none
+long gKillAt = 0;    // the write that ends the program; 0: none
+long gFullFrom = 0;  // the change from which every write answers "disk full"; 0: none
 int gSyncDelayMs = 0;
 
 /* Called before each change reaches the disk. */
@@ -89,6 +90,7 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
 }
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
   CountWrite();
+  if (SimulatedDiskFull()) return SQLITE_FULL;
   return RealOf(f)->pMethods->xWrite(RealOf(f), buffer, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -309,7 +311,14 @@ void ReleaseHeldCommits(const std::set<std::string>& journalsToDelete) {
     file->real->pMethods->xUnlock(file->real, level);
 }
 
+bool SimulatedDiskFull() { return gFullFrom != 0 && gWrites >= gFullFrom; }
+
 }  // namespace zarne::engine
+
+void EngineTestFullDiskAtChange(long n) {
+  using namespace zarne::engine;
+  gFullFrom = n > 0 ? gWrites + n : 0;
+}
 
 void EngineTestKillAtWrite(long n) {
   using namespace zarne::engine;

@@ -133,6 +133,54 @@ TEST_F(ShutdownTest, ExitOnAFullDiskKeepsEveryEditUntilThereIsRoom) {
   ExpectEverythingSavedAndFreed();
 }
 
+/* The disk fills up at each change the two windows' saves make, one Exit per change: the
+   program ends only with both files saved whole; until then every Exit is refused with the
+   question and both windows keep their edits. */
+TEST_F(ShutdownTest, ExitOnADiskThatFillsAtAnyChangeEndsOnlyWithEverythingSaved) {
+  RespaWindow* views[2];
+  for (int i = 0; i < 2; ++i)
+    views[i] =
+        dynamic_cast<RespaWindow*>(FindFileWindow(Client(), i ? "X2" : "X1")->GetClientWindow());
+  auto text = [](long run) { return "Exit " + std::to_string(run); };
+  auto edit = [&](long run) {
+    for (RespaWindow* view : views) view->records[0]->SetString(12, text(run).c_str());
+  };
+  // The first save writes every record a new file made; the ones after, what changed.
+  for (RespaWindow* view : views) ASSERT_TRUE(view->SaveFile());
+  edit(0);
+  const long before = EngineTestWriteCount();
+  for (RespaWindow* view : views) ASSERT_TRUE(view->SaveFile());
+  const long changes = EngineTestWriteCount() - before;
+  long endedAt = 0;
+  for (long at = 1; at <= changes && !endedAt; ++at) {
+    edit(at);
+    Boxes().Clear();
+    EngineTestFullDiskAtChange(at);
+    const bool closed = CloseApp();
+    EngineTestFullDiskAtChange(0);
+    if (closed) {
+      endedAt = at;
+      break;
+    }
+    ASSERT_FALSE(Boxes().Shown().empty());
+    ASSERT_TRUE(Boxes().Shown().back().type & MB_YESNO) << "disk full at change " << at;
+    for (RespaWindow* view : views) {
+      char kept[64] = "";
+      view->records[0]->GetString(12, kept, sizeof kept);
+      ASSERT_EQ(kept, text(at)) << view->fileNumber << ", disk full at change " << at;
+    }
+  }
+  if (!endedAt) ASSERT_TRUE(CloseApp());
+  PumpUntilIdle();
+  const long last = endedAt ? endedAt : changes;
+  EXPECT_EQ(Stored("X1", 12), text(last));
+  EXPECT_EQ(Stored("X2", 12), text(last));
+  EXPECT_GT(last, 1);
+  std::printf(
+      "File Exit: %ld changes; the disk full at each, Exit was refused and told until change %ld\n",
+      changes, last);
+}
+
 /* The user's Yes is the one way to close over a failed save: the front window's typed edit
    is gone, the other file saved. */
 TEST_F(ShutdownTest, ClosingWithoutSavingTakesTheUsersYes) {

@@ -420,6 +420,54 @@ TEST_F(KilledSaveTest, ASaveKilledAtAnyChangeStoresAllItsTablesOrNone) {
       });
 }
 
+/* The disk fills up at each change a save makes, one run per change, as SQLite's own tests
+   fill it: the file is stored whole or not at all, a save that failed is told and keeps
+   every edit in the window, and the next save, with room again, stores them all. */
+TEST_F(KilledSaveTest, ASaveOnADiskThatFillsAtAnyChangeStoresAllOrNoneAndKeepsTheEdits) {
+  const std::vector<int> fields = TextFieldOfEachTable();
+  RespaWindow* view = OpenFile("D-1");
+  auto text = [](long run) { return "full " + std::to_string(run); };
+  auto edit = [&](long run) {
+    for (int table = 0; table < kFileRecordCount; ++table)
+      view->records[table]->SetString(fields[table], text(run).c_str());
+  };
+  auto whole = [&](long run) {
+    return Holding(Read("D-1"), fields, text(run)) == std::string(kFileRecordCount, '+');
+  };
+  edit(0);
+  const long before = EngineTestWriteCount();
+  ASSERT_TRUE(view->SaveFile());
+  const long changes = EngineTestWriteCount() - before;
+  ASSERT_TRUE(whole(0));
+  int failed = 0;
+  for (long at = 1; at <= changes; ++at) {
+    edit(at);
+    Boxes().Clear();
+    EngineTestFullDiskAtChange(at);
+    const bool saved = view->SaveFile();
+    EngineTestFullDiskAtChange(0);
+    if (saved) {
+      ASSERT_TRUE(whole(at)) << "disk full at change " << at << " of " << changes;
+      EXPECT_TRUE(Boxes().Shown().empty()) << "disk full at change " << at;
+      continue;
+    }
+    ++failed;
+    ASSERT_TRUE(whole(at - 1)) << "disk full at change " << at << ": some tables were written";
+    ASSERT_FALSE(Boxes().Shown().empty()) << "disk full at change " << at << ": not told";
+    for (int table = 0; table < kFileRecordCount; ++table) {
+      char kept[64] = "";
+      view->records[table]->GetString(fields[table], kept, sizeof kept);
+      ASSERT_EQ(kept, text(at)) << kSharedTableNames[table] << ", disk full at change " << at;
+    }
+    ASSERT_TRUE(view->SaveFile()) << "with room again, after change " << at;
+    ASSERT_TRUE(whole(at)) << "the edits of the save that failed at change " << at;
+  }
+  std::printf(
+      "File Save: %ld changes, the disk full at each: %d saves failed whole and were told\n",
+      changes, failed);
+  EXPECT_GT(failed, 0);
+}
+
 TEST_F(KilledSaveTest, ASaveAsOverAnotherFileKilledAtAnyChangeLeavesItAsItWasOrAsWritten) {
   const std::vector<int> fields = TextFieldOfEachTable();
   for (int table = 0; table < kFileRecordCount; ++table)

@@ -3,6 +3,7 @@
 #include "accounting/post_deposits.h"
 #include "disburse_fixture.h"
 #include "grid/tessel_codes.h"
+#include "platform/engine/engine_test_hooks.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/synthetic_input.h"
 #include "platform/user/winuser.h"
@@ -107,6 +108,49 @@ TEST_F(PostDepositsTest, ClickedDepositsArePostedAndClosedOnesStay) {
   EXPECT_EQ(Shown()[0].text, "This deposit has been reconciled and can't be posted.");
   EXPECT_EQ(Shown()[1].text, "This deposit has been balanced and can't be posted.");
   EXPECT_EQ(Shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+/* The disk fills up at each change a posting of three deposits makes, one posting per
+   change, as SQLite's own tests fill it: each deposit is posted whole or left as it was, the
+   grid shows what is stored, a failure is told, and posting again with room posts the rest. */
+TEST_F(PostDepositsTest, ADiskThatFillsAtAnyChangeLeavesEachDepositPostedOrAsItWas) {
+  const LONG postedOn = DateOf(7, 4, 2024);
+  const double seqs[] = {741000.1, 741000.2, 741000.3};
+  long changes = 0;
+  int failedRuns = 0;
+  for (long at = 0; at == 0 || at <= changes; ++at) {
+    const std::string file = "FULL" + std::to_string(at);
+    for (int i = 0; i < 3; ++i) Put(file, 'D', seqs[i], 3, 10.0 * (i + 1));
+    Boxes().Clear();
+    RunPost(file.c_str(), [&](HWND dialog) {
+      for (int row : {0, 1, 2}) ClickCell(dialog, row);
+      SetControlText(dialog, 102, DateText(postedOn));
+      const long before = EngineTestWriteCount();
+      EngineTestFullDiskAtChange(at);
+      PressButton(dialog, 319);
+      EngineTestFullDiskAtChange(0);
+      if (at == 0) changes = EngineTestWriteCount() - before;
+      int unposted = 0;
+      for (int row : {0, 1, 2}) {
+        auto stored = StoredEntry(file, 'D', seqs[row]);
+        ASSERT_TRUE(stored.has_value());
+        const bool posted = stored->Status == 5 && stored->Date == postedOn;
+        const bool asItWas = stored->Status == 3 && stored->Date == kBlankDate;
+        ASSERT_TRUE(posted || asItWas) << "row " << row << ", disk full at change " << at;
+        EXPECT_EQ(Selected(dialog, row), asItWas) << "row " << row << ", change " << at;
+        unposted += asItWas;
+      }
+      if (unposted == 0) return;
+      ++failedRuns;
+      EXPECT_FALSE(Shown().empty()) << "disk full at change " << at << ": not told";
+      PressButton(dialog, 319);  // room again
+      for (int row : {0, 1, 2}) EXPECT_EQ(StoredEntry(file, 'D', seqs[row])->Status, 5);
+    });
+  }
+  std::printf("Posting: %ld changes, the disk full at each: %d postings stopped and were told\n",
+              changes, failedRuns);
+  EXPECT_GT(changes, 2);
+  EXPECT_GT(failedRuns, 0);
 }
 
 TEST_F(PostDepositsTest, ABlankDateAsksBeforeSettingDepositsBackToUnposted) {

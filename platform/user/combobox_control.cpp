@@ -613,15 +613,42 @@ LRESULT OnMouseDown(ComboState& s, HWND hwnd, LPARAM lParam) {
   return 0;
 }
 
+/* The state of a combo box being made. WS_VSCROLL and WS_HSCROLL are for its list: the combo
+   itself shows no bars. */
+void BeginCombo(HWND hwnd) {
+  auto state = std::make_unique<ComboState>();
+  state->hwnd = hwnd;
+  Combos()[hwnd] = std::move(state);
+  SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~(WS_VSCROLL | WS_HSCROLL));
+}
+
+/* A disabled or hidden combo box keeps no list open. */
+void OnEnable(ComboState& s, bool enabled) {
+  HWND hwnd = s.hwnd;
+  if (!enabled) CloseList(s, false, false);
+  if (ComboState* still = StateOf(hwnd)) {
+    if (still->edit) EnableWindow(still->edit, enabled);
+    if (still->face) still->face->update();
+  }
+}
+
+/* The focus goes to the edit field, all its text selected, where there is one. */
+void OnSetFocus(ComboState& s) {
+  HWND hwnd = s.hwnd;
+  if (s.edit) {
+    SetFocus(s.edit);
+    if (ComboState* still = StateOf(hwnd); still && GetFocus() == still->edit)
+      SendMessage(still->edit, EM_SETSEL, 0, -1);
+  } else {
+    OnFocusGained(s);
+  }
+}
+
 }  // namespace
 
 LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto state = std::make_unique<ComboState>();
-    state->hwnd = hwnd;
-    Combos()[hwnd] = std::move(state);
-    // WS_VSCROLL and WS_HSCROLL are for the combo's list; the combo itself shows no bars.
-    SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~(WS_VSCROLL | WS_HSCROLL));
+    BeginCombo(hwnd);
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
   ComboState* s = StateOf(hwnd);
@@ -647,26 +674,11 @@ LRESULT CALLBACK ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
-    case WM_ENABLE:
-      if (!wParam)
-        CloseList(*s, false, false);  // a disabled or hidden combo box keeps no list open
-      if (ComboState* still = StateOf(hwnd)) {
-        if (still->edit) EnableWindow(still->edit, wParam != 0);
-        if (still->face) still->face->update();
-      }
-      return 0;
+    case WM_ENABLE: OnEnable(*s, wParam != 0); return 0;
     case WM_SHOWWINDOW:
       if (!wParam) CloseList(*s, false, false);
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_SETFOCUS:
-      if (s->edit) {
-        SetFocus(s->edit);
-        if (ComboState* still = StateOf(hwnd); still && GetFocus() == still->edit)
-          SendMessage(still->edit, EM_SETSEL, 0, -1);
-      } else {
-        OnFocusGained(*s);
-      }
-      return 0;
+    case WM_SETFOCUS: OnSetFocus(*s); return 0;
     case WM_KILLFOCUS: OnFocusLost(*s); return 0;
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;

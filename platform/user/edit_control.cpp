@@ -640,6 +640,90 @@ LRESULT LineMessage(const EditState& s, UINT message, WPARAM wParam) {
   }
 }
 
+/* WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH over the editor's text. */
+LRESULT TextMessage(EditState& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    auto text = reinterpret_cast<LPCSTR>(lParam);
+    DefWindowProc(hwnd, message, wParam, lParam);
+    SetEditorText(s, text ? text : "", s.line != nullptr);  // multi-line: no EN_CHANGE
+    if (s.line) s.line->setCursorPosition(0);
+    return TRUE;
+  }
+  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(InterfaceText(s).size());
+  auto buffer = reinterpret_cast<LPSTR>(lParam);
+  if (!buffer || wParam == 0) return 0;
+  std::string text = InterfaceText(s);
+  size_t length = std::min(text.size(), static_cast<size_t>(wParam) - 1);
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = 0;
+  return static_cast<LRESULT>(length);
+}
+
+/* The edit control's own messages (EM_*): its formatting rectangle, scrolling, selection,
+   limit, modification and undo, and its lines. */
+LRESULT EditMessage(EditState* s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case EM_SETRECT:
+    case EM_SETRECTNP: SetFormattingRect(*s, reinterpret_cast<const RECT*>(lParam)); return 0;
+    case EM_GETRECT: GetFormattingRect(*s, reinterpret_cast<RECT*>(lParam)); return 0;
+    case EM_SCROLL:
+    case EM_LINESCROLL: return OnScrollMessage(*s, message, wParam, lParam);
+    case EM_GETFIRSTVISIBLELINE: return s->multi ? s->multi->verticalScrollBar()->value() : 0;
+    case EM_SCROLLCARET: ScrollCaretIntoView(*s); return TRUE;
+    case EM_SETPASSWORDCHAR:
+      if (!s->line) return 0;
+      s->passwordChar = static_cast<char>(wParam);
+      s->line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+      return 0;
+    case EM_GETPASSWORDCHAR:
+      return s->line && s->line->echoMode() == QLineEdit::Password ? s->passwordChar : 0;
+    case EM_GETSEL: {
+      int start, end;
+      GetSelection(*s, start, end);
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+      return MAKELRESULT(std::min(start, 0xFFFF), std::min(end, 0xFFFF));
+    }
+    case EM_SETSEL: SetSelection(*s, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
+    case EM_LIMITTEXT: s->limit = wParam ? static_cast<int>(wParam) : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return s->limit;
+    case EM_REPLACESEL: {
+      auto text = reinterpret_cast<LPCSTR>(lParam);
+      InsertText(*s, text ? text : "");
+      return 0;
+    }
+    case EM_GETMODIFY: return s->line ? s->line->isModified() : s->multi->document()->isModified();
+    case EM_SETMODIFY:
+      if (s->line) s->line->setModified(wParam != 0);
+      else s->multi->document()->setModified(wParam != 0);
+      return 0;
+    case EM_SETREADONLY: {
+      if (s->line) s->line->setReadOnly(wParam != 0);
+      else s->multi->setReadOnly(wParam != 0);
+      DWORD style = Style(hwnd);
+      SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
+      return TRUE;
+    }
+    case EM_CANUNDO:
+      return s->line ? s->line->isUndoAvailable() : s->multi->document()->isUndoAvailable();
+    case EM_UNDO:
+    case WM_UNDO:
+      if (Style(hwnd) & ES_READONLY) return FALSE;  // a read-only text is never changed by editing
+      if (s->line) s->line->undo();
+      else s->multi->undo();
+      return TRUE;
+    case EM_EMPTYUNDOBUFFER:
+      if (s->multi) s->multi->document()->clearUndoRedoStacks();
+      return 0;
+    case EM_GETLINE: return GetLine(*s, static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam));
+    case EM_GETLINECOUNT:
+    case EM_LINEINDEX:
+    case EM_LINELENGTH:
+    case EM_LINEFROMCHAR: return LineMessage(*s, message, wParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
 }  // namespace
 
 LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -655,23 +739,9 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   if (!s || !Editor(*s)) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_NCDESTROY: Edits().erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_SETTEXT: {
-      auto text = reinterpret_cast<LPCSTR>(lParam);
-      DefWindowProc(hwnd, message, wParam, lParam);
-      SetEditorText(*s, text ? text : "", s->line != nullptr);  // multi-line: no EN_CHANGE
-      if (s->line) s->line->setCursorPosition(0);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      auto buffer = reinterpret_cast<LPSTR>(lParam);
-      if (!buffer || wParam == 0) return 0;
-      std::string text = InterfaceText(*s);
-      size_t length = std::min(text.size(), static_cast<size_t>(wParam) - 1);
-      std::memcpy(buffer, text.data(), length);
-      buffer[length] = 0;
-      return static_cast<LRESULT>(length);
-    }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(InterfaceText(*s).size());
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: return TextMessage(*s, hwnd, message, wParam, lParam);
     case WM_KEYDOWN: {
       int vk = static_cast<int>(wParam);
       if (UINT clipboard = ClipboardKeyMessage(vk)) {
@@ -721,64 +791,7 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         OnWindowScroll(*s, message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam),
                        static_cast<SHORT>(HIWORD(wParam)));
       return 0;
-    case EM_SETRECT:
-    case EM_SETRECTNP: SetFormattingRect(*s, reinterpret_cast<const RECT*>(lParam)); return 0;
-    case EM_GETRECT: GetFormattingRect(*s, reinterpret_cast<RECT*>(lParam)); return 0;
-    case EM_SCROLL:
-    case EM_LINESCROLL: return OnScrollMessage(*s, message, wParam, lParam);
-    case EM_GETFIRSTVISIBLELINE: return s->multi ? s->multi->verticalScrollBar()->value() : 0;
-    case EM_SCROLLCARET: ScrollCaretIntoView(*s); return TRUE;
-    case EM_SETPASSWORDCHAR:
-      if (!s->line) return 0;
-      s->passwordChar = static_cast<char>(wParam);
-      s->line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
-      return 0;
-    case EM_GETPASSWORDCHAR:
-      return s->line && s->line->echoMode() == QLineEdit::Password ? s->passwordChar : 0;
     case WM_ERASEBKGND: return 1;
-    case EM_GETSEL: {
-      int start, end;
-      GetSelection(*s, start, end);
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
-      return MAKELRESULT(std::min(start, 0xFFFF), std::min(end, 0xFFFF));
-    }
-    case EM_SETSEL: SetSelection(*s, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
-    case EM_LIMITTEXT: s->limit = wParam ? static_cast<int>(wParam) : 0x7FFFFFFE; return 0;
-    case EM_GETLIMITTEXT: return s->limit;
-    case EM_REPLACESEL: {
-      auto text = reinterpret_cast<LPCSTR>(lParam);
-      InsertText(*s, text ? text : "");
-      return 0;
-    }
-    case EM_GETMODIFY: return s->line ? s->line->isModified() : s->multi->document()->isModified();
-    case EM_SETMODIFY:
-      if (s->line) s->line->setModified(wParam != 0);
-      else s->multi->document()->setModified(wParam != 0);
-      return 0;
-    case EM_SETREADONLY: {
-      if (s->line) s->line->setReadOnly(wParam != 0);
-      else s->multi->setReadOnly(wParam != 0);
-      DWORD style = Style(hwnd);
-      SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
-      return TRUE;
-    }
-    case EM_CANUNDO:
-      return s->line ? s->line->isUndoAvailable() : s->multi->document()->isUndoAvailable();
-    case EM_UNDO:
-    case WM_UNDO:
-      if (Style(hwnd) & ES_READONLY) return FALSE;  // a read-only text is never changed by editing
-      if (s->line) s->line->undo();
-      else s->multi->undo();
-      return TRUE;
-    case EM_EMPTYUNDOBUFFER:
-      if (s->multi) s->multi->document()->clearUndoRedoStacks();
-      return 0;
-    case EM_GETLINE: return GetLine(*s, static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam));
-    case EM_GETLINECOUNT:
-    case EM_LINEINDEX:
-    case EM_LINELENGTH:
-    case EM_LINEFROMCHAR: return LineMessage(*s, message, wParam);
     case WM_COPY:
       if (s->line) s->line->copy();
       else s->multi->copy();
@@ -788,7 +801,7 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_PASTE:
       if (!(Style(hwnd) & ES_READONLY)) EditClipboard(*s, hwnd, message);
       return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return EditMessage(s, hwnd, message, wParam, lParam);
   }
 }
 

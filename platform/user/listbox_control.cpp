@@ -744,6 +744,48 @@ LRESULT OnMouse(ListState& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
+/* The messages of the selection, the caret and the anchor. */
+LRESULT SelectionMessage(ListState& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+  switch (message) {
+    case LB_SETCURSEL: return SetCurSel(s, index);
+    case LB_GETCURSEL:
+      if (IsMultiple(hwnd)) return Count(s) ? s.caret : LB_ERR;
+      return s.current;
+    case LB_SETSEL: return SetSel(s, wParam != 0, static_cast<int>(lParam));
+    case LB_GETSEL: return Valid(s, index) ? (IsSelected(s, index) ? 1 : 0) : LB_ERR;
+    case LB_GETSELCOUNT: return IsMultiple(hwnd) ? SelectionCount(s) : LB_ERR;
+    case LB_GETSELITEMS:
+      return IsMultiple(hwnd) ? GetSelItems(s, index, reinterpret_cast<int*>(lParam)) : LB_ERR;
+    case LB_SELITEMRANGE:
+      if (!IsMultiple(hwnd)) return LB_ERR;
+      SelectRange(s, LOWORD(lParam), HIWORD(lParam), wParam != 0);
+      ShowSelection(s);
+      return LB_OKAY;
+    case LB_SELITEMRANGEEX: {
+      if (!IsMultiple(hwnd)) return LB_ERR;
+      int last = static_cast<int>(lParam);
+      SelectRange(s, index, last, last >= index);  // reversed bounds deselect
+      ShowSelection(s);
+      return LB_OKAY;
+    }
+    case LB_SELECTSTRING: return SelectString(s, index, lParam);
+    case LB_GETCARETINDEX: return Count(s) ? s.caret : LB_ERR;
+    case LB_SETCARETINDEX:
+      if (!Valid(s, index)) return LB_ERR;
+      s.caret = index;
+      ShowSelection(s);
+      EnsureVisible(s, index);
+      return LB_OKAY;
+    case LB_GETANCHORINDEX: return Count(s) ? s.anchor : LB_ERR;
+    case LB_SETANCHORINDEX:
+      if (!Valid(s, index)) return LB_ERR;
+      s.anchor = index;
+      return LB_OKAY;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
 LRESULT ListMessage(ListState& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   int index = static_cast<int>(static_cast<INT_PTR>(wParam));
   switch (message) {
@@ -770,30 +812,8 @@ LRESULT ListMessage(ListState& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (!Valid(s, index)) return LB_ERR;
       return KeepsValues(hwnd) ? static_cast<LRESULT>(sizeof(ULONG_PTR))
                                : static_cast<LRESULT>(s.items[index].text.size());
-    case LB_SETCURSEL: return SetCurSel(s, index);
-    case LB_GETCURSEL:
-      if (IsMultiple(hwnd)) return Count(s) ? s.caret : LB_ERR;
-      return s.current;
-    case LB_SETSEL: return SetSel(s, wParam != 0, static_cast<int>(lParam));
-    case LB_GETSEL: return Valid(s, index) ? (IsSelected(s, index) ? 1 : 0) : LB_ERR;
-    case LB_GETSELCOUNT: return IsMultiple(hwnd) ? SelectionCount(s) : LB_ERR;
-    case LB_GETSELITEMS:
-      return IsMultiple(hwnd) ? GetSelItems(s, index, reinterpret_cast<int*>(lParam)) : LB_ERR;
-    case LB_SELITEMRANGE:
-      if (!IsMultiple(hwnd)) return LB_ERR;
-      SelectRange(s, LOWORD(lParam), HIWORD(lParam), wParam != 0);
-      ShowSelection(s);
-      return LB_OKAY;
-    case LB_SELITEMRANGEEX: {
-      if (!IsMultiple(hwnd)) return LB_ERR;
-      int last = static_cast<int>(lParam);
-      SelectRange(s, index, last, last >= index);  // reversed bounds deselect
-      ShowSelection(s);
-      return LB_OKAY;
-    }
     case LB_FINDSTRING: return FindItem(s, index, lParam, false);
     case LB_FINDSTRINGEXACT: return FindItem(s, index, lParam, true);
-    case LB_SELECTSTRING: return SelectString(s, index, lParam);
     case LB_GETTOPINDEX: return s.top;
     case LB_SETTOPINDEX:
       if (!Valid(s, index) && !(index == 0 && Count(s) == 0)) return LB_ERR;
@@ -816,25 +836,13 @@ LRESULT ListMessage(ListState& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM
       s.items[index].data = static_cast<ULONG_PTR>(lParam);
       return TRUE;
     case LB_GETITEMRECT: return ItemRect(s, index, reinterpret_cast<RECT*>(lParam));
-    case LB_GETCARETINDEX: return Count(s) ? s.caret : LB_ERR;
-    case LB_SETCARETINDEX:
-      if (!Valid(s, index)) return LB_ERR;
-      s.caret = index;
-      ShowSelection(s);
-      EnsureVisible(s, index);
-      return LB_OKAY;
-    case LB_GETANCHORINDEX: return Count(s) ? s.anchor : LB_ERR;
-    case LB_SETANCHORINDEX:
-      if (!Valid(s, index)) return LB_ERR;
-      s.anchor = index;
-      return LB_OKAY;
     case LB_DIR:
       return ListDirectory(s, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
     case LB_GETHORIZONTALEXTENT: return s.horizontalExtent;
     case LB_SETHORIZONTALEXTENT: s.horizontalExtent = index; return 0;
     case LB_SETTABSTOPS: return TRUE;
     case LB_SETCOLUMNWIDTH: return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return SelectionMessage(s, hwnd, message, wParam, lParam);
   }
 }
 

@@ -3,15 +3,16 @@
 */
 #include "accounting/deposit_dialog.h"
 
+#include "accounting/accounting_ids.h"
 #include "accounting/ledger_transfers.h"
 #include "platform/framework/edit.h"
 #include "tableaccess/typed_edits.h"
 
 TDeposit::TDeposit(TWindow* parent, TResId resId, TModule* module)
     : TDialog(parent, resId, module) {
-  Depositor = new TEdit(this, 102, sizeof gDepositXfer.Depositor);
-  Description = new TEdit(this, 103, sizeof gDepositXfer.Description);
-  Amount = new TWWMoney(this, 104, 14);
+  Depositor = new TEdit(this, IDC_DEPOSIT_DEPOSITOR, sizeof gDepositXfer.Depositor);
+  Description = new TEdit(this, IDC_DEPOSIT_DESCRIPTION, sizeof gDepositXfer.Description);
+  Amount = new TWWMoney(this, IDC_DEPOSIT_AMOUNT, 14);
   SetTransferBuffer(&gDepositXfer);
 }
 

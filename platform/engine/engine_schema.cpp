@@ -224,25 +224,13 @@ EngineResult SchemaFromDesc(const EngineTableCreateDesc& desc, TableSchema* sche
   return ENGINE_OK;
 }
 
-int WriteSchema(sqlite3* db, const TableSchema& schema) {
-  std::string sql =
-      "CREATE TABLE engine_format(version INTEGER NOT NULL);"
-      "INSERT INTO engine_format VALUES(" +
-      std::to_string(kFormatVersion) +
-      ");"
-      "CREATE TABLE engine_fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-      " type INTEGER NOT NULL, subtype INTEGER NOT NULL, units1 INTEGER NOT NULL,"
-      " units2 INTEGER NOT NULL);"
-      "CREATE TABLE engine_indexes(id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-      " is_primary INTEGER NOT NULL, is_unique INTEGER NOT NULL,"
-      " case_insensitive INTEGER NOT NULL, key_fields TEXT NOT NULL,"
-      " key_length INTEGER NOT NULL, block_size INTEGER NOT NULL);";
-  int rc = Exec(db, sql);
-  if (rc != SQLITE_OK) return rc;
+namespace {
 
+/* engine_fields: one row per field descriptor. */
+int WriteFieldRows(sqlite3* db, const TableSchema& schema) {
   sqlite3_stmt* insertField = nullptr;
-  rc = sqlite3_prepare_v2(db, "INSERT INTO engine_fields VALUES(?,?,?,?,?,?)", -1, &insertField,
-                          nullptr);
+  int rc = sqlite3_prepare_v2(db, "INSERT INTO engine_fields VALUES(?,?,?,?,?,?)", -1, &insertField,
+                              nullptr);
   for (size_t i = 0; rc == SQLITE_OK && i < schema.fields.size(); ++i) {
     const FieldInfo& f = schema.fields[i];
     sqlite3_bind_int(insertField, 1, f.number);
@@ -255,11 +243,14 @@ int WriteSchema(sqlite3* db, const TableSchema& schema) {
     sqlite3_reset(insertField);
   }
   sqlite3_finalize(insertField);
-  if (rc != SQLITE_OK) return rc;
+  return rc;
+}
 
+/* engine_indexes: one row per index descriptor. */
+int WriteIndexRows(sqlite3* db, const TableSchema& schema) {
   sqlite3_stmt* insertIndex = nullptr;
-  rc = sqlite3_prepare_v2(db, "INSERT INTO engine_indexes VALUES(?,?,?,?,?,?,?,?)", -1,
-                          &insertIndex, nullptr);
+  int rc = sqlite3_prepare_v2(db, "INSERT INTO engine_indexes VALUES(?,?,?,?,?,?,?,?)", -1,
+                              &insertIndex, nullptr);
   for (size_t i = 0; rc == SQLITE_OK && i < schema.indexes.size(); ++i) {
     const IndexInfo& x = schema.indexes[i];
     std::string keys = JoinNumbers(x.keyFields);
@@ -275,16 +266,11 @@ int WriteSchema(sqlite3* db, const TableSchema& schema) {
     sqlite3_reset(insertIndex);
   }
   sqlite3_finalize(insertIndex);
-  if (rc != SQLITE_OK) return rc;
+  return rc;
+}
 
-  // Untyped columns keep each value exactly as bound (no affinity conversions).
-  std::string create = "CREATE TABLE records(";
-  for (const FieldInfo& f : schema.fields) {
-    create += (f.number > 1 ? ", " : "") + ColumnName(f.number);
-  }
-  rc = Exec(db, create + ")");
-  if (rc != SQLITE_OK) return rc;
-
+/* The SQL index of each table index over the records' columns. */
+int CreateRecordIndexes(sqlite3* db, const TableSchema& schema) {
   const IndexInfo* primary = schema.Primary();
   for (const IndexInfo& index : schema.indexes) {
     std::vector<int> columns = index.keyFields;
@@ -304,10 +290,43 @@ int WriteSchema(sqlite3* db, const TableSchema& schema) {
       sqlIndex +=
           (i ? ", " : "") + (own ? KeyColumn(schema, index, columns[i]) : ColumnName(columns[i]));
     }
-    rc = Exec(db, sqlIndex + ")");
-    if (rc != SQLITE_OK) return rc;
+    if (int rc = Exec(db, sqlIndex + ")"); rc != SQLITE_OK) return rc;
   }
   return SQLITE_OK;
+}
+
+}  // namespace
+
+int WriteSchema(sqlite3* db, const TableSchema& schema) {
+  std::string sql =
+      "CREATE TABLE engine_format(version INTEGER NOT NULL);"
+      "INSERT INTO engine_format VALUES(" +
+      std::to_string(kFormatVersion) +
+      ");"
+      "CREATE TABLE engine_fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+      " type INTEGER NOT NULL, subtype INTEGER NOT NULL, units1 INTEGER NOT NULL,"
+      " units2 INTEGER NOT NULL);"
+      "CREATE TABLE engine_indexes(id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+      " is_primary INTEGER NOT NULL, is_unique INTEGER NOT NULL,"
+      " case_insensitive INTEGER NOT NULL, key_fields TEXT NOT NULL,"
+      " key_length INTEGER NOT NULL, block_size INTEGER NOT NULL);";
+  int rc = Exec(db, sql);
+  if (rc != SQLITE_OK) return rc;
+
+  rc = WriteFieldRows(db, schema);
+  if (rc != SQLITE_OK) return rc;
+  rc = WriteIndexRows(db, schema);
+  if (rc != SQLITE_OK) return rc;
+
+  // Untyped columns keep each value exactly as bound (no affinity conversions).
+  std::string create = "CREATE TABLE records(";
+  for (const FieldInfo& f : schema.fields) {
+    create += (f.number > 1 ? ", " : "") + ColumnName(f.number);
+  }
+  rc = Exec(db, create + ")");
+  if (rc != SQLITE_OK) return rc;
+
+  return CreateRecordIndexes(db, schema);
 }
 
 namespace {

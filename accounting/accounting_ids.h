@@ -1,10 +1,29 @@
 /*
-** The controls of the ledger's entry dialogs, by dialog. The main program's .rc script of
+** The controls of the disbursing dialog and the ledger's entry dialogs, by dialog. The main program's .rc script of
 ** these dialogs carries the same numbers (it includes this header), so this header holds
 ** #define lines only.
 */
 #ifndef ZARNE_ACCOUNTING_ACCOUNTING_IDS_H
 #define ZARNE_ACCOUNTING_ACCOUNTING_IDS_H
+
+/* Disbursing: the file, the account, the deposits' and the checks' grids with their buttons,
+   the balance, and the buttons below. */
+#define IDC_DISBURSE_BALANCE       103
+#define IDC_DISBURSE_FILENUMBER    104
+#define IDC_DISBURSE_CHOOSEFILE    105
+#define IDC_DISBURSE_DEPOSITS      200
+#define IDC_DISBURSE_ADDDEPOSIT    201
+#define IDC_DISBURSE_MODIFYDEPOSIT 202
+#define IDC_DISBURSE_DELETEDEPOSIT 203
+#define IDC_DISBURSE_CHECKS        300
+#define IDC_DISBURSE_ADDCHECK      401
+#define IDC_DISBURSE_MODIFYCHECK   402
+#define IDC_DISBURSE_DELETECHECK   403
+#define IDC_DISBURSE_ACCOUNT       432
+#define IDC_DISBURSE_AUTOCREATE    501
+#define IDC_DISBURSE_PRINTCHECKS   502
+#define IDC_DISBURSE_PRINTREPORT   503
+#define IDC_DISBURSE_CHECKREQUEST  504
 
 /* Modify Deposit */
 #define IDC_DEPOSIT_DEPOSITOR   102

@@ -10,6 +10,7 @@
 ** and a typed one that the ledger holds is used only when the user says so. Only checks
 ** that can be printed are: a payee and an amount the words can say.
 */
+#include "accounting/accounting_ids.h"
 #include "accounting/check_printer.h"
 #include "accounting/check_printout.h"
 #include "accounting/disburse.h"
@@ -36,7 +37,7 @@
 #include <vector>
 
 namespace {
-enum { kCheckGrid = 300 };
+enum { kCheckGrid = IDC_DISBURSE_CHECKS };
 constexpr int kNextCheckNumberField = checkctl_field::kNextCheckNumber;
 constexpr int kDisbursementDateField = extra_field::kDDATE;
 constexpr int kClosingDateField = summary1_field::kCDATE;

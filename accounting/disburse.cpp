@@ -6,6 +6,7 @@
 #include "accounting/disburse.h"
 
 #include "accounting/account_transfers.h"
+#include "accounting/accounting_ids.h"
 #include "accounting/bank_select.h"
 #include "accounting/interrupted_checks.h"
 #include "accounting/ledger_cents.h"
@@ -30,13 +31,13 @@
 
 namespace {
 enum {
-  kDepositGrid = 200,
-  kCheckGrid = 300,
-  kFileNumberText = 104,
-  kBalanceText = 103,
-  kBankName = 432,
-  kAutoCreate = 501,
-  kPrintChecks = 502
+  kDepositGrid = IDC_DISBURSE_DEPOSITS,
+  kCheckGrid = IDC_DISBURSE_CHECKS,
+  kFileNumberText = IDC_DISBURSE_FILENUMBER,
+  kBalanceText = IDC_DISBURSE_BALANCE,
+  kBankName = IDC_DISBURSE_ACCOUNT,
+  kAutoCreate = IDC_DISBURSE_AUTOCREATE,
+  kPrintChecks = IDC_DISBURSE_PRINTCHECKS
 };
 constexpr COLORREF kDarkRed = RGB(128, 0, 0);
 constexpr COLORREF kDarkGreen = RGB(0, 128, 0);
@@ -78,12 +79,16 @@ int64_t ColumnCents(HWND grid, int column) {
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TDisburse, TDialog)
-EV_BN_CLICKED(201, CmAddDeposit), EV_BN_CLICKED(202, CmModifyDeposit),
-    EV_BN_CLICKED(203, CmDeleteDeposit), EV_BN_CLICKED(401, CmAddCheck),
-    EV_BN_CLICKED(402, CmModifyCheck), EV_BN_CLICKED(403, CmDeleteCheck),
-    EV_BN_CLICKED(105, CmFileNumber), EV_BN_CLICKED(kAutoCreate, CmAutoCreate),
-    EV_BN_CLICKED(kPrintChecks, CmPrintChecks), EV_BN_CLICKED(503, CmPrintReport),
-    EV_BN_CLICKED(504, CmCheckRequest), EV_WM_CTLCOLOR, END_RESPONSE_TABLE;
+EV_BN_CLICKED(IDC_DISBURSE_ADDDEPOSIT, CmAddDeposit),
+    EV_BN_CLICKED(IDC_DISBURSE_MODIFYDEPOSIT, CmModifyDeposit),
+    EV_BN_CLICKED(IDC_DISBURSE_DELETEDEPOSIT, CmDeleteDeposit),
+    EV_BN_CLICKED(IDC_DISBURSE_ADDCHECK, CmAddCheck),
+    EV_BN_CLICKED(IDC_DISBURSE_MODIFYCHECK, CmModifyCheck),
+    EV_BN_CLICKED(IDC_DISBURSE_DELETECHECK, CmDeleteCheck),
+    EV_BN_CLICKED(IDC_DISBURSE_CHOOSEFILE, CmFileNumber), EV_BN_CLICKED(kAutoCreate, CmAutoCreate),
+    EV_BN_CLICKED(kPrintChecks, CmPrintChecks),
+    EV_BN_CLICKED(IDC_DISBURSE_PRINTREPORT, CmPrintReport),
+    EV_BN_CLICKED(IDC_DISBURSE_CHECKREQUEST, CmCheckRequest), EV_WM_CTLCOLOR, END_RESPONSE_TABLE;
 
 TDisburse::TDisburse(TWindow* parent, TResId resId, TModule* module)
     : TDialog(parent, resId, module) {

@@ -1,7 +1,7 @@
 /*
-** The controls of the disbursing dialog and the ledger's entry dialogs, by dialog. The main program's .rc script of
-** these dialogs carries the same numbers (it includes this header), so this header holds
-** #define lines only.
+** The controls of the disbursing dialog, the check form and the ledger's entry dialogs, by
+** dialog. The main program's .rc scripts of these dialogs carry the same numbers (they
+** include this header), so this header holds #define lines only.
 */
 #ifndef ZARNE_ACCOUNTING_ACCOUNTING_IDS_H
 #define ZARNE_ACCOUNTING_ACCOUNTING_IDS_H
@@ -24,6 +24,20 @@
 #define IDC_DISBURSE_PRINTCHECKS   502
 #define IDC_DISBURSE_PRINTREPORT   503
 #define IDC_DISBURSE_CHECKREQUEST  504
+
+/* Check Form: a mock-up of a check, each item a button that opens its position dialog. */
+#define IDC_CHECKFORM_FILENUMBER  101
+#define IDC_CHECKFORM_PAYEE       103
+#define IDC_CHECKFORM_NUMBER      106
+#define IDC_CHECKFORM_SELLERS     121
+#define IDC_CHECKFORM_BUYERS      122
+#define IDC_CHECKFORM_SHORTDATE   123
+#define IDC_CHECKFORM_AMOUNT      125
+#define IDC_CHECKFORM_DATE        126
+#define IDC_CHECKFORM_WORDS       127
+#define IDC_CHECKFORM_DESCRIPTION 128
+#define IDC_CHECKFORM_TEST        234
+#define IDC_CHECKFORM_LOWERAMOUNT 888
 
 /* Modify Deposit */
 #define IDC_DEPOSIT_DEPOSITOR   102

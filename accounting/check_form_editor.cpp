@@ -3,6 +3,7 @@
 */
 #include "accounting/check_form_editor.h"
 
+#include "accounting/accounting_ids.h"
 #include "accounting/check_printer.h"
 #include "accounting/check_printout.h"
 #include "accounting/ledger_refusals.h"
@@ -21,7 +22,7 @@ TPosXYWHXfer gPosXYWHXfer;
 namespace {
 // Five characters and the terminator: digits, a minus sign only in the first place.
 constexpr UINT kPositionLimit = 6;
-constexpr int kTestButton = 234;
+constexpr int kTestButton = IDC_CHECKFORM_TEST;
 
 struct TItemButton {
   UINT id;
@@ -29,9 +30,12 @@ struct TItemButton {
   bool box;
 };
 constexpr TItemButton kItemButtons[] = {
-    {101, 0, false}, {123, 4, false},  {106, 8, false}, {125, 12, false},
-    {128, 16, true}, {122, 24, true},  {121, 32, true}, {126, 40, false},
-    {127, 44, true}, {888, 52, false}, {103, 56, true},
+    {IDC_CHECKFORM_FILENUMBER, 0, false},  {IDC_CHECKFORM_SHORTDATE, 4, false},
+    {IDC_CHECKFORM_NUMBER, 8, false},      {IDC_CHECKFORM_AMOUNT, 12, false},
+    {IDC_CHECKFORM_DESCRIPTION, 16, true}, {IDC_CHECKFORM_BUYERS, 24, true},
+    {IDC_CHECKFORM_SELLERS, 32, true},     {IDC_CHECKFORM_DATE, 40, false},
+    {IDC_CHECKFORM_WORDS, 44, true},       {IDC_CHECKFORM_LOWERAMOUNT, 52, false},
+    {IDC_CHECKFORM_PAYEE, 56, true},
 };
 
 const TItemButton* FindItemButton(UINT id) {
@@ -97,10 +101,16 @@ TPosXYWH::~TPosXYWH() = default;
 /* ---- Check form ---- */
 
 DEFINE_RESPONSE_TABLE1(TCheckForm, TDialog)
-EV_COMMAND_AND_ID(101, CmItem), EV_COMMAND_AND_ID(123, CmItem), EV_COMMAND_AND_ID(106, CmItem),
-    EV_COMMAND_AND_ID(125, CmItem), EV_COMMAND_AND_ID(128, CmItem), EV_COMMAND_AND_ID(122, CmItem),
-    EV_COMMAND_AND_ID(121, CmItem), EV_COMMAND_AND_ID(126, CmItem), EV_COMMAND_AND_ID(127, CmItem),
-    EV_COMMAND_AND_ID(888, CmItem), EV_COMMAND_AND_ID(103, CmItem),
+EV_COMMAND_AND_ID(IDC_CHECKFORM_FILENUMBER, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_SHORTDATE, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_NUMBER, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_AMOUNT, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_DESCRIPTION, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_BUYERS, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_SELLERS, CmItem), EV_COMMAND_AND_ID(IDC_CHECKFORM_DATE, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_WORDS, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_LOWERAMOUNT, CmItem),
+    EV_COMMAND_AND_ID(IDC_CHECKFORM_PAYEE, CmItem),
     EV_COMMAND(kTestButton, CmTest), END_RESPONSE_TABLE;
 
 TCheckForm::TCheckForm(TWindow* parent, TResId resId, TModule* module)

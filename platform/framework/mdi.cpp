@@ -22,7 +22,7 @@ bool TMDIClient::Create() {
   if (HWindow) return true;
   CLIENTCREATESTRUCT ccs{};
   ccs.hWindowMenu = WindowMenu;
-  ccs.idFirstChild = 0xFF00;
+  ccs.idFirstChild = kFirstChildCommand;
   Attr.Param = &ccs;
   bool created = TWindow::Create();
   Attr.Param = nullptr;
@@ -92,6 +92,25 @@ HWND TMDIFrame::GetCommandTarget() {
     return client->HWindow;
   }
   return TDecoratedFrame::GetCommandTarget();
+}
+
+void TMDIFrame::EvCommandEnable(TCommandEnabler& enabler) {
+  TMDIClient* client = GetClientWindow();
+  UINT id = enabler.GetId();
+  bool childEntry = id >= TMDIClient::kFirstChildCommand &&
+                    id < TMDIClient::kFirstChildCommand + TMDIClient::kChildCommandCount;
+  if (!childEntry || !client || !client->HWindow) {
+    TDecoratedFrame::EvCommandEnable(enabler);
+    return;
+  }
+  HWND child = ::GetDlgItem(client->HWindow, static_cast<int>(id));
+  if (!child) {
+    TDecoratedFrame::EvCommandEnable(enabler);
+    return;
+  }
+  auto active = reinterpret_cast<HWND>(::SendMessage(client->HWindow, WM_MDIGETACTIVE, 0, 0));
+  enabler.Enable(true);
+  enabler.SetCheck(child == active ? TCommandEnabler::Checked : TCommandEnabler::Unchecked);
 }
 
 bool TMDIFrame::PreProcessMsg(MSG& msg) {

@@ -42,6 +42,9 @@ class TMDIClient : public TWindow {
 
   /* The frame's window menu, listing the children; set before the client is created. */
   HMENU WindowMenu = nullptr;
+  /* The window-menu command of the first child; the others follow in creation order. */
+  static constexpr UINT kFirstChildCommand = 0xFF00;
+  static constexpr UINT kChildCommandCount = 0x100;
 
  private:
   void SendToFocusedEdit(UINT message);
@@ -56,6 +59,9 @@ class TMDIFrame : public TDecoratedFrame {
   TMDIClient* GetClientWindow() const { return static_cast<TMDIClient*>(ClientWnd); }
   HWND GetCommandTarget() override;
   bool PreProcessMsg(MSG& msg) override;
+  /* The window menu's entries of the children are the client's own commands: each can be
+     chosen, the active child's carries the check mark. */
+  void EvCommandEnable(TCommandEnabler& enabler) override;
 
  protected:
   LRESULT DefWindowProcFor(UINT msg, WPARAM wParam, LPARAM lParam) override;

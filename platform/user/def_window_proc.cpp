@@ -7,6 +7,7 @@
 #include "platform/user/message_queue.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/caption_buttons.h"
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
 #include "platform/user/system_info.h"
@@ -64,7 +65,10 @@ LRESULT DefaultHitTest(HWND hwnd, const WindowObject& window, int x, int y) {
   if ((window.style & WS_HSCROLL) && p.y >= ch && p.y < ch + GetSystemMetrics(SM_CYHSCROLL) &&
       p.x >= 0 && p.x < cw)
     return HTHSCROLL;
-  if (p.y < 0 && p.y >= -CaptionHeight(window)) return HTCAPTION;
+  if (p.y < 0 && p.y >= -CaptionHeight(window)) {
+    if (int button = CaptionButtonAt(window, x - outer.left, y - outer.top)) return button;
+    return HTCAPTION;
+  }
   return HTBORDER;
 }
 
@@ -124,6 +128,15 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& pos) {
                                                 : SIZE_RESTORED;
   SendMessage(hwnd, WM_SIZE, type,
               MAKELPARAM(RectWidth(window->client), RectHeight(window->client)));
+}
+
+/* WM_SETICON: the previous icon of that size. */
+LRESULT SetIcon(WindowObject& window, WPARAM size, HICON icon) {
+  HICON& held = size == 0 ? window.smallIcon : window.bigIcon;
+  HICON previous = held;
+  held = icon;
+  if (size == 0 && window.frame && window.IsChild()) window.frame->update();
+  return reinterpret_cast<LRESULT>(previous);
 }
 
 LRESULT SysCommand(HWND hwnd, WPARAM command) {
@@ -209,6 +222,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
       if (window->frame) window->frame->update();
       return TRUE;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK: HandleCaptionMouse(hwnd, message, wParam, lParam); return 0;
+    case WM_SETICON: return SetIcon(*window, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == 1 ? window->bigIcon : window->smallIcon);
     case WM_SETTEXT: return SetText(hwnd, *window, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT: return GetText(*window, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());

@@ -134,6 +134,17 @@ HWND CreateChild(MdiClientState& state, const MDICREATESTRUCT* request) {
   return IsWindow(child) ? child : nullptr;
 }
 
+/* Restores a child; the active one back from an icon takes the keyboard again, which the
+** client held for it while it was one (an icon has nothing to type into). */
+void RestoreChild(HWND client, HWND child) {
+  bool wasIconic = IsIconic(child) != FALSE;
+  ShowWindow(child, SW_RESTORE);
+  MdiClientState* state = FindMdiClient(client);
+  if (!wasIconic || !state || state->active != child || !IsWindow(child)) return;
+  HWND focus = GetFocus();
+  if (!focus || focus == state->client || focus == state->frame) SetFocus(child);
+}
+
 HWND NextInRing(const MdiClientState& state, HWND from, bool backwards) {
   const std::vector<HWND>& ring = state.created;
   auto self = std::find(ring.begin(), ring.end(), from);
@@ -191,7 +202,7 @@ LRESULT OnMdiMessage(MdiClientState& state, UINT message, WPARAM wParam, LPARAM 
       }
       return 0;
     case WM_MDIRESTORE:
-      if (known) ShowWindow(child, SW_RESTORE);
+      if (known) RestoreChild(state.client, child);
       return 0;
     case WM_MDICASCADE: return MdiCascade(state, static_cast<UINT>(wParam));
     case WM_MDITILE: return MdiTile(state, static_cast<UINT>(wParam));

@@ -1,6 +1,6 @@
 /*
 ** The default procedures of an MDI frame and of its children, and the MDI keyboard
-** shortcuts (Ctrl+F4, Ctrl+F6).
+** shortcuts (Ctrl+F4 close, Ctrl+F5 restore, Ctrl+F6 next, Ctrl+F10 maximise).
 */
 #include "platform/user/mdi_client.h"
 #include "platform/user/mdi_internal.h"
@@ -153,6 +153,8 @@ BOOL TranslateMDISysAccel(HWND client, LPMSG msg) {
   bool backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   switch (msg->wParam) {
     case VK_F4: SendMessage(state->active, WM_SYSCOMMAND, SC_CLOSE, 0); return TRUE;
+    case VK_F5: SendMessage(state->active, WM_SYSCOMMAND, SC_RESTORE, 0); return TRUE;
+    case VK_F10: SendMessage(state->active, WM_SYSCOMMAND, SC_MAXIMIZE, 0); return TRUE;
     case VK_F6:
     case VK_TAB: SendMessage(client, WM_MDINEXT, 0, backwards ? 1 : 0); return TRUE;
     default: return FALSE;

@@ -174,6 +174,7 @@
 #define HTBOTTOMLEFT  16
 #define HTBOTTOMRIGHT 17
 #define HTBORDER      18
+#define HTCLOSE       20
 
 /* WM_NCCALCSIZE result flags */
 #define WVR_ALIGNTOP 0x0010

@@ -72,7 +72,10 @@ struct WindowObject {
   QPointer<QScrollBar> vScroll;
   ScrollBarState hBar;
   ScrollBarState vBar;
-  int wheelRemainder = 0;  // wheel turn short of a whole notch, kept for the next one
+  int wheelRemainder = 0;        // wheel turn short of a whole notch, kept for the next one
+  HICON smallIcon = nullptr;     // WM_SETICON's small icon: a child's system menu box shows it
+  HICON bigIcon = nullptr;       // WM_SETICON's large icon
+  int pressedCaptionButton = 0;  // hit code of the caption button the mouse holds down
 
   QImage backing;  // the client area's pixels, drawn through GDI
   // A resize only notes the new size: the image is made again when next drawn or shown,

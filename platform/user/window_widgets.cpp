@@ -5,6 +5,7 @@
 */
 #include "platform/user/window_widgets.h"
 
+#include "platform/user/caption_buttons.h"
 #include "platform/user/control_input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/system_info.h"
@@ -72,16 +73,29 @@ void PaintChildFrame(QPainter& painter, const WindowObject& window, const QRect&
     painter.drawRect(r);
   }
   if (window.exStyle & WS_EX_CLIENTEDGE) PaintClientEdge(painter, window);
-  if ((window.style & WS_CAPTION) == WS_CAPTION) {
-    int inset = (window.style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 1;
-    QRect caption(inset, inset, whole.width() - 2 * inset, GetSystemMetrics(SM_CYCAPTION) - 1);
-    HWND focus = GetFocus();
-    bool active = focus && (focus == window.hwnd || IsChild(window.hwnd, focus));
-    painter.fillRect(caption, SysQColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    painter.setPen(SysQColor(COLOR_CAPTIONTEXT));
-    painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     DecodeWindows1252(window.text));
-  }
+  QRect caption = ChildCaptionRect(window);
+  if (caption.isEmpty()) return;
+  HWND focus = GetFocus();
+  bool active = focus && (focus == window.hwnd || IsChild(window.hwnd, focus));
+  painter.fillRect(caption, SysQColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  QRect text = PaintCaptionButtons(painter, window);
+  painter.setPen(SysQColor(COLOR_CAPTIONTEXT));
+  painter.drawText(text.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   DecodeWindows1252(window.text));
+}
+
+/* A left button on a child's border or caption: WM_NCLBUTTON* with the hit-test code of the
+   point, as the window's buttons and system menu want them. */
+void PostNonClientMouse(HWND hwnd, const QMouseEvent* event) {
+  WindowPtr window = FindWindowObject(hwnd);
+  if (!window || !window->IsChild() || event->button() != Qt::LeftButton) return;
+  UINT message = event->type() == QEvent::MouseButtonPress      ? WM_NCLBUTTONDOWN
+                 : event->type() == QEvent::MouseButtonDblClick ? WM_NCLBUTTONDBLCLK
+                                                                : WM_NCLBUTTONUP;
+  QPoint global = event->globalPosition().toPoint();
+  LPARAM point = MAKELPARAM(global.x(), global.y());
+  LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, point);
+  if (FindWindowObject(hwnd)) PostMessage(hwnd, message, static_cast<WPARAM>(hit), point);
 }
 
 }  // namespace
@@ -138,11 +152,20 @@ void FrameWidget::changeEvent(QEvent* event) {
   }
 }
 
-void FrameWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void FrameWidget::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  PostNonClientMouse(hwnd_, event);
+}
 
-void FrameWidget::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  PostNonClientMouse(hwnd_, event);
+}
 
-void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  PostNonClientMouse(hwnd_, event);
+}
 
 void FrameWidget::moveEvent(QMoveEvent*) { NoteWindowManagerGeometry(); }
 

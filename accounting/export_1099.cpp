@@ -11,10 +11,12 @@
 #include "platform/framework/edit.h"
 #include "platform/framework/file_dialogs.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/message_paths.h"
 #include "platform/kernel/path_split.h"
 #include "platform/kernel/paths.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/winuser.h"
+#include "tableaccess/engine_session.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
 #include "tableaccess/px_table.h"
@@ -195,24 +197,32 @@ std::string TExport1099::SelectionQuery() {
   return std::string();
 }
 
-bool TExport1099::WriteLines(TPXTable& answer, TWWFile& file, const char* path) {
+TExport1099::TWalkEnd TExport1099::WriteLines(TPXTable& answer, TWWFile& file, const char* path) {
   TPXRecord row(&answer, false);
   TPXRecord summary(gTables[kSummary1Table], true), seller(gTables[kSellerTable], true),
       agent(gTables[kSagentTable], true), property(gTables[kPropertyTable], true);
   const TExportRecords records{&summary, &seller, &agent, &property};
   for (bool more = row.First(); more; more = row.Next()) {
     char fileNumber[16] = "";
-    if (!row.Read(0) || !row.GetString(1, fileNumber, sizeof fileNumber)) break;
-    if (!ReadExportRecords(records, fileNumber)) break;
+    if (!row.Read(0) || !row.GetString(1, fileNumber, sizeof fileNumber) ||
+        !ReadExportRecords(records, fileNumber))
+      return TWalkEnd::EngineError;
     const std::string line = FormatExportLine(records, fileNumber);
     if (file.Write(line.data(), static_cast<UINT>(line.size())) != static_cast<long>(line.size())) {
       char text[600];
       std::snprintf(text, sizeof text, "Could not write file %s.", path);
       MessageBox(text, nullptr, MB_OK | MB_ICONSTOP);
-      return false;
+      return TWalkEnd::WriteError;
     }
   }
-  return true;
+  // The walk also stops at an engine error of the step (its box shown): only the end counts.
+  return gLastDbResult == ENGINE_ERR_EOF ? TWalkEnd::Complete : TWalkEnd::EngineError;
+}
+
+void TExport1099::TellWhereTheFileWent(const std::string& path) {
+  const std::string shown = PathForMessages(HostPathFromWindowsPath(path.c_str()).c_str());
+  const std::string text = "The 1099 data was exported to the file\n" + shown;
+  MessageBox(text.c_str(), "Exported to a File", MB_OK | MB_ICONINFORMATION);
 }
 
 void TExport1099::CmOk() {
@@ -227,7 +237,9 @@ void TExport1099::CmOk() {
   if (!answer) return;  // the engine's box has been shown
   TWWFile file;
   if (!file.Open(path.c_str(), OF_READWRITE | OF_CREATE)) return;
-  const bool written = WriteLines(*answer, file, path.c_str());
+  const TWalkEnd end = WriteLines(*answer, file, path.c_str());
   file.Close();
-  if (written) TDialog::CmOk();
+  if (end == TWalkEnd::WriteError) return;
+  if (end == TWalkEnd::Complete) TellWhereTheFileWent(path);
+  TDialog::CmOk();
 }

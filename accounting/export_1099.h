@@ -40,8 +40,12 @@ class TExport1099 : public TDialog {
   std::string YearQuery();
   std::string DateQuery();
   std::string FileQuery();
-  /* Writes the lines of the answer; false after a write error (its box shown). */
-  bool WriteLines(TPXTable& answer, class TWWFile& file, const char* path);
+  /* How the walk over the answer ended: at its end, cut short by an engine error (the table
+     access has shown it) or by a write error (its box shown). */
+  enum class TWalkEnd { Complete, EngineError, WriteError };
+  TWalkEnd WriteLines(TPXTable& answer, class TWWFile& file, const char* path);
+  /* Tells the user where the finished export is, as the desktop names the file. */
+  void TellWhereTheFileWent(const std::string& path);
   void EnableSelection(bool year, bool dates, bool files);
 
   TRadioButton* ByYear;

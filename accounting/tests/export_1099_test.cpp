@@ -165,7 +165,11 @@ TEST_F(Export1099Test, TwoDigitYearExportsThatYearsFilesInFileOrder) {
   PutSample();
   EXPECT_TRUE(Export(ByYear("98")));
   EXPECT_EQ(kLine1001 + kLine1003, ReadHostFile(kExportPath));
-  EXPECT_TRUE(Shown().empty()) << Shown()[0].text;
+  // One box at the end, naming the file as the desktop has it, as a printout's box does.
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].caption, "Exported to a File");
+  EXPECT_EQ(Shown()[0].text,
+            "The 1099 data was exported to the file\n" + Root() + "/drive_c/ZARNE/OUT/Tax1099.txt");
 }
 
 TEST_F(Export1099Test, FourDigitYearAndADateRange) {

@@ -89,6 +89,14 @@ std::string PrivateHostDirectory() {
   return MakeHostDirectories(dir) ? dir : std::string();
 }
 
+std::string AnswerHostDirectory() {
+  std::string dir = PrivateHostDirectory();
+  // Without a private directory of its own the engine uses /tmp, which is everybody's.
+  if (dir.empty() || gPrivateDir.empty()) return dir;
+  dir += "/.answers";
+  return MakeHostDirectories(dir) ? dir : std::string();
+}
+
 bool IsOpenDatabase(EngineDatabase database) { return gDatabases.count(database) != 0; }
 
 std::string DatabaseDirectory(EngineDatabase database) {

@@ -69,6 +69,10 @@ std::string BareName(const std::string& path);
 
 /* The private directory as a host path (created when missing); empty on failure. */
 std::string PrivateHostDirectory();
+/* Where answer tables go: a hidden folder of the private directory, made when missing ("" when
+   it cannot be); /tmp while no private directory is set. The private directory is also where
+   printouts land, so its listing shows the user's files and no table of the engine's own. */
+std::string AnswerHostDirectory();
 
 /* True for a database handle that is open now. */
 bool IsOpenDatabase(EngineDatabase database);

@@ -275,7 +275,7 @@ int FindField(const TableSchema& schema, const std::string& name) {
 
 std::string AnswerPath(std::string* error) {
   static unsigned counter = 0;
-  std::string dir = PrivateHostDirectory();
+  std::string dir = AnswerHostDirectory();
   if (dir.empty()) {
     *error = "The private directory cannot be made";
     return "";

@@ -47,6 +47,14 @@ std::string FileNamePart(LPCSTR helpFile) {
   return name;
 }
 
+/* How a box names a page: by its path on the program's drives, by its name alone when it lies
+   beside the program, outside them, where its host path would mean nothing to the user. */
+std::string PageForMessages(const std::string& windowsPath) {
+  std::string shown = PathForMessages(windowsPath.c_str());
+  if (shown.empty() || shown[0] != '/') return shown;
+  return shown.substr(shown.find_last_of('/') + 1);
+}
+
 /* A bare file name is looked for beside the program. */
 std::string WindowsPathOfHelpFile(const std::string& name) {
   bool hasDirectory = name.find_first_of("\\/:") != std::string::npos;
@@ -98,12 +106,12 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   std::string hostPath = HostPathFromWindowsPath(windowsPath.c_str());
   QFileInfo info(QString::fromStdString(hostPath));
   if (hostPath.empty() || !info.isFile())
-    return Refuse(owner, "Cannot find the help page " + PathForMessages(windowsPath.c_str()) + ".");
+    return Refuse(owner, "Cannot find the help page " + PageForMessages(windowsPath) + ".");
   std::string topic = command == HELP_CONTEXT ? std::to_string(static_cast<unsigned long>(data))
                       : command == HELP_KEY   ? KeywordFragment(reinterpret_cast<const char*>(data))
                                               : std::string();
   if (!Opener()(hostPath, topic))
     return Refuse(owner, "No program is available to show the help page " +
-                             PathForMessages(windowsPath.c_str()) + ".");
+                             PageForMessages(windowsPath) + ".");
   return TRUE;
 }

@@ -35,7 +35,8 @@
 ** "-", none at the ends: "the-column-configuration-dialog"), every other command the page
 ** itself. HELP_QUIT does nothing and answers TRUE (the browser is the desktop's own
 ** program and is left open). A missing page, or a browser that cannot be started, shows a
-** message box captioned "Help" naming the page, and answers FALSE.
+** message box captioned "Help" naming the page (its Windows path on the program's drives, its
+** name alone beside the program, never a host path), and answers FALSE.
 */
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 #define WinHelpA WinHelp

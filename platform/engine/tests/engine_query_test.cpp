@@ -154,26 +154,29 @@ TEST_F(EngineQueryTest, ExportQueriesGiveEachFileNumberOnceInOrder) {
             (std::vector<std::string>{"2000-077", "2001-002", "2001-005"}));
 }
 
-TEST_F(EngineQueryTest, AnswersAreTemporaryTablesInThePrivateDirectory) {
+TEST_F(EngineQueryTest, AnswersAreTemporaryTablesInAHiddenFolderOfThePrivateDirectory) {
   EngineCursor first = nullptr, second = nullptr;
   std::string text = Format(kByFiles, "2000", "2002");
   ASSERT_EQ(EngineExecQuery(db_, 1, text.c_str(), &first), ENGINE_OK);
   ASSERT_EQ(EngineExecQuery(db_, 1, text.c_str(), &second), ENGINE_OK);
-  auto answers = [this] {
+  auto tables = [](const std::string& directory) {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Path("private"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
       count += entry.path().extension() == ".DB";
     }
     return count;
   };
-  EXPECT_EQ(answers(), 2);
+  EXPECT_EQ(tables(Path("private/.answers")), 2);
+  // The private directory is where printouts land: the user sees only them there.
+  for (const auto& entry : std::filesystem::directory_iterator(Path("private")))
+    EXPECT_EQ(entry.path().filename(), ".answers") << entry.path();
   EngineCursorProps props{};
   ASSERT_EQ(EngineGetCursorProps(first, &props), ENGINE_OK);
   EXPECT_STREQ(props.name, "ANSWER");
   EXPECT_EQ(WORD(props.fieldCount), 1);
   EngineCloseCursor(&first);
   EngineCloseCursor(&second);
-  EXPECT_EQ(answers(), 0);
+  EXPECT_EQ(tables(Path("private/.answers")), 0);
 }
 
 TEST_F(EngineQueryTest, MalformedQueriesGiveEngineErrors) {

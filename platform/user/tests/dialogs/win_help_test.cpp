@@ -90,14 +90,10 @@ TEST_F(WinHelpTest, FileBesideTheProgramOpensInTheViewer) {
   viewerWorks_ = false;  // a desktop with no browser
   EXPECT_FALSE(WinHelp(nullptr, name.c_str(), HELP_CONTENTS, 0));
   ASSERT_EQ(Boxes().Shown().size(), 1u);
-  // The page beside the program, outside the program's drives, is named as the desktop
-  // knows it: the directory of /proc/self/exe.
-  char exe[PATH_MAX] = "";
-  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-  std::string exeDirectory = exe;
-  exeDirectory.erase(exeDirectory.find_last_of('/') + 1);
+  // The page beside the program lies outside the program's drives: the box names the page
+  // alone, no path of the machine the program was installed on.
   EXPECT_EQ(Boxes().Shown()[0].text,
-            "No program is available to show the help page " + exeDirectory + base + ".html.");
+            "No program is available to show the help page " + base + ".html.");
   std::remove(host.c_str());
 }
 

@@ -312,6 +312,10 @@ int DrawCell(HDC dc, int screenRow, int column) {
   FillCellBackground(dc, cell, row, column, selected);
   RECT textRect{cell.left + 2, cell.top, cell.right - 3, cell.bottom};
   if (!(gCurrentStyle & TSS_VGRID)) textRect.right -= 4;
+  // Columns wider than the grid leave the last one reaching under the scroll bar: its text
+  // keeps to the part that shows, so a right-aligned amount keeps its last digits in view.
+  if (NextDisplayColumn(column) < 0 && textRect.right > record->clientWidth - 3)
+    textRect.right = std::max<LONG>(textRect.left, record->clientWidth - 3);
   const TesselColumn& entry = gLockedColumns[column];
   if (entry.type == TST_CHECKBOX) {
     DrawCheckBox(dc, cell, address[entry.valueOffset] != 0);

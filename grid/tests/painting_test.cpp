@@ -179,3 +179,34 @@ TEST_F(GridPainting, TheParentsListBrushPaintsWhileTheGridHasNoColours) {
   DestroyWindow(grid);
   DeleteObject(yellow);
 }
+
+/* The deposit grid narrower than its columns once its scroll bar shows: the amount column
+   reaches under the bar. Its amounts still show every digit, as many text pixels as in a
+   grid wide enough for the whole column. */
+TEST_F(GridPainting, AnAmountReachingUnderTheScrollBarKeepsItsLastDigitsInView) {
+  auto rowTextPixels = [&](int width) {
+    HWND grid = MakeDepositGrid(width, 200);
+    SetDepositColors(grid);
+    FillDeposits(grid, 30);  // more rows than show: the vertical bar is there
+    UpdateWindow(grid);
+    RECT client, cell{};
+    GetClientRect(grid, &client);
+    QImage image = GrabWindow(grid);
+    QPoint origin(0, 0);
+    if (image.width() > client.right)
+      origin = QPoint((image.width() - client.right) / 2, (image.height() - client.bottom) / 2);
+    Send(grid, TSM_SETCURSOR, 1, 2);  // the third row, not the selected first one
+    Send(grid, TSM_GETCELLRECT, 0, reinterpret_cast<LPARAM>(&cell));
+    int pixels = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = 0; x < client.right; ++x)
+        pixels += (image.pixel(origin.x() + x, origin.y() + y) & 0xFFFFFF) == 0x008000;
+    DestroyWindow(grid);
+    return std::make_pair(pixels, static_cast<int>(cell.right));
+  };
+  auto [wide, columnsEnd] = rowTextPixels(500);
+  ASSERT_GT(wide, 0);
+  // Two border pixels and the 16-pixel bar, and 10 pixels short of the columns' end.
+  auto [narrow, unused] = rowTextPixels(columnsEnd + 2 + 16 - 10);
+  EXPECT_EQ(narrow, wide) << "digits of the amount hidden under the scroll bar";
+}

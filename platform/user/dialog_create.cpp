@@ -13,12 +13,18 @@
 #include "platform/user/menu_calls.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
+#include "platform/user/rectangles.h"
 #include "platform/user/system_info.h"
+#include "platform/user/text_1252.h"
 #include "platform/user/window_class.h"
 #include "platform/user/window_manager.h"
 #include "platform/user/window_messages.h"
 #include "platform/user/window_object.h"
 #include "platform/user/window_styles.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cstring>
@@ -105,12 +111,45 @@ POINT DialogOrigin(const DialogTemplate& dialog, const RECT& pixels, HWND parent
   return origin;
 }
 
-void CentreOnScreen(HWND hwnd) {
+/* Centres the window over the area, kept on the screen. */
+void CentreOver(HWND hwnd, const RECT& area) {
   RECT placed;
   GetWindowRect(hwnd, &placed);
-  SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - RectWidth(placed)) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - RectHeight(placed)) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int x = area.left + (RectWidth(area) - RectWidth(placed)) / 2;
+  int y = area.top + (RectHeight(area) - RectHeight(placed)) / 2;
+  x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - RectWidth(placed)));
+  y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - RectHeight(placed)));
+  SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+/* A top-level dialog opens centred: on the screen when its template asks (DS_CENTER), else on
+** its owner, where the user was working, rather than at the template's corner of it; one at
+** screen coordinates (DS_ABSALIGN) or without an owner stays where the template puts it. */
+void PlaceTopLevelDialog(HWND hwnd, const DialogTemplate& dialog) {
+  if (dialog.style & WS_CHILD) return;
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  RECT ownerRect;
+  if (dialog.style & (DS_CENTER | DS_CENTERMOUSE)) CentreOver(hwnd, screen);
+  else if (owner && !(dialog.style & DS_ABSALIGN) && GetWindowRect(owner, &ownerRect))
+    CentreOver(hwnd, ownerRect);
+}
+
+/* The extra width a captioned top-level dialog needs so that the desktop's title bar shows
+** its caption whole: the text in a bold title font, and room for the window manager's icon
+** and buttons on either side of it. */
+int WideningForCaption(const DialogTemplate& dialog, int width) {
+  if (dialog.style & WS_CHILD) return 0;
+  if ((dialog.style & WS_CAPTION) != WS_CAPTION || dialog.caption.empty()) return 0;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  QFontMetrics metrics(font);
+  constexpr int kTitleBarControls = 4;  // icon, minimise, maximise, close: the most shown
+  int control = metrics.height() + 8;
+  // One control's width more keeps a margin about the text for the title bar's own padding.
+  int needed = metrics.horizontalAdvance(DecodeWindows1252(dialog.caption)) +
+               (kTitleBarControls + 1) * control;
+  return std::max(0, needed - width);
 }
 
 /* A top-level dialog shows the menu its template names; it goes with the dialog. */
@@ -134,6 +173,11 @@ void FitClientArea(HWND hwnd, int clientWidth, int clientHeight) {
 HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
                         DialogState& settings) {
   RECT pixels = ToPixels(settings, dialog.x, dialog.y, dialog.cx, dialog.cy);
+  // A caption wider than its dialog would be cut short: the dialog widens, its controls
+  // stay centred in it.
+  int widening = WideningForCaption(dialog, RectWidth(pixels));
+  pixels.right += widening;
+  settings.controlShiftX = widening / 2;
   DWORD style = static_cast<DWORD>(dialog.style) & ~WS_VISIBLE;
   DWORD exStyle = dialog.exStyle;
   if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
@@ -145,8 +189,7 @@ HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& dialog, HWND p
   if (!hwnd) return nullptr;
   AttachTemplateMenu(hwnd, instance, dialog);
   FitClientArea(hwnd, RectWidth(pixels), RectHeight(pixels));
-  if ((dialog.style & (DS_CENTER | DS_CENTERMOUSE)) && !(dialog.style & WS_CHILD))
-    CentreOnScreen(hwnd);
+  PlaceTopLevelDialog(hwnd, dialog);
   return hwnd;
 }
 
@@ -160,6 +203,7 @@ bool CreateControl(HWND dialog, HINSTANCE instance, const DialogControlTemplate&
   else if (control.text.kind == resource_format::kRefOrdinal)
     text = MAKEINTRESOURCE(control.text.id);
   RECT r = ToPixels(state, control.x, control.y, control.cx, control.cy);
+  OffsetRect(&r, state.controlShiftX, 0);
   LPVOID creation =
       control.creationData.empty() ? nullptr : const_cast<BYTE*>(control.creationData.data());
   HWND hwnd = CreateWindowEx(control.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text,
@@ -239,6 +283,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, DWORD size, 
   state.ownsFont = settings.ownsFont;
   state.baseX = settings.baseX;
   state.baseY = settings.baseY;
+  state.controlShiftX = settings.controlShiftX;
   state.modal = modal;
   if (modal) DisableOwnerOfModal(dialog);
   SetWindowLong(dialog, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(proc));

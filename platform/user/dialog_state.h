@@ -13,7 +13,8 @@ struct DialogState {
   bool ownsFont = false;
   int baseX = 8;  // dialog base units of that font
   int baseY = 16;
-  int defaultId = 0;  // 0: the template's first default push button
+  int controlShiftX = 0;  // pixels the controls move right when the dialog was widened
+  int defaultId = 0;      // 0: the template's first default push button
   bool defaultIdSet = false;
   HWND savedFocus = nullptr;  // the control that had the focus when the dialog lost it
   bool modal = false;

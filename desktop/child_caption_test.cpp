@@ -86,9 +86,9 @@ class DesktopChildCaption : public ::testing::Test {
   void SetUp() override {
     frame_ = desktop_.StartProgramWithIni("[HUD1Options]\r\nMaximize=0\r\n");
     ASSERT_NE(frame_, 0);
-    desktop_.Key("alt+f");
+    ASSERT_TRUE(MenuKeys(desktop_, "alt+f"));
     desktop_.Key("n");
-    ASSERT_NE(desktop_.WaitForWindow("^New File$"), 0) << desktop_.ProgramLog();
+    ASSERT_NE(WaitForActive(desktop_, "^New File$"), 0) << desktop_.ProgramLog();
     desktop_.Type("C1");
     desktop_.Key("Return");
     WindowPlace place = desktop_.Place(frame_);
@@ -97,22 +97,20 @@ class DesktopChildCaption : public ::testing::Test {
 
   /* Waits for the restored child's caption with its buttons; fails the test without them. */
   void WaitForButtons(const std::string& what) {
-    bool found = Desktop::WaitUntil(
-        [&] {
-          Screenshot shot = desktop_.Shoot();
-          caption_ = FindCaption(shot, area_);
-          if (!caption_.Found()) return false;
-          buttons_ = FaceRuns(shot, caption_.band);
-          menuBox_ = FirstMark(shot, caption_.band);
-          return buttons_.size() == 3 && menuBox_.right > menuBox_.left;
-        },
-        20);
+    bool found = desktop_.WaitUntil([&] {
+      Screenshot shot = desktop_.Shoot();
+      caption_ = FindCaption(shot, area_);
+      if (!caption_.Found()) return false;
+      buttons_ = FaceRuns(shot, caption_.band);
+      menuBox_ = FirstMark(shot, caption_.band);
+      return buttons_.size() == 3 && menuBox_.right > menuBox_.left;
+    });
     ASSERT_TRUE(found) << what << ": no caption with a system menu box and three buttons ("
                        << buttons_.size() << " found)";
   }
 
   bool TitleBecomes(const std::string& title) {
-    return Desktop::WaitUntil([&] { return desktop_.Title(frame_) == title; }, 20);
+    return desktop_.WaitUntil([&] { return desktop_.Title(frame_) == title; });
   }
 
   /* Maximised (the frame's title names the file), then restored by Ctrl+F5 with its buttons. */
@@ -159,13 +157,10 @@ TEST_F(DesktopChildCaption, ARestoredStatementsCaptionButtonsAreOnTheScreenAndEa
   Screenshot before = desktop_.Shoot();
   Box below{menuBox_.left, caption_.band.bottom, menuBox_.left + 120, caption_.band.bottom + 100};
   desktop_.Click(menuBox_.MiddleX(), middleY);
-  EXPECT_TRUE(Desktop::WaitUntil(
-      [&] {
-        return desktop_.Shoot().CountChanged(before, below.left, below.top, below.right,
-                                             below.bottom) > 2000;
-      },
-      20))
-      << "no system menu under its box";
+  EXPECT_TRUE(desktop_.WaitUntil([&] {
+    return desktop_.Shoot().CountChanged(before, below.left, below.top, below.right, below.bottom) >
+           2000;
+  })) << "no system menu under its box";
   desktop_.Shoot("child-system-menu");
   desktop_.Key("x");
   ExpectMaximisedThenRestore("the system menu's Maximize");
@@ -173,17 +168,16 @@ TEST_F(DesktopChildCaption, ARestoredStatementsCaptionButtonsAreOnTheScreenAndEa
   // Minimised, the caption leaves its place; the Window menu's entry for the file restores it.
   Box oldBand = caption_.band;
   desktop_.Click(buttons_[0].MiddleX(), middleY);
-  EXPECT_TRUE(
-      Desktop::WaitUntil([&] { return !FindCaption(desktop_.Shoot(), oldBand).Found(); }, 20))
+  EXPECT_TRUE(desktop_.WaitUntil([&] { return !FindCaption(desktop_.Shoot(), oldBand).Found(); }))
       << "the Minimize button left the window where it was";
   desktop_.Shoot("child-minimised");
-  desktop_.Key("alt+w");
+  ASSERT_TRUE(MenuKeys(desktop_, "alt+w"));
   desktop_.Key("1");
   WaitForButtons("restored from the Window menu");
   EXPECT_EQ(caption_.band.top, oldBand.top) << "restored somewhere else";
 
   desktop_.Click(buttons_[2].MiddleX(), middleY);
-  EXPECT_TRUE(Desktop::WaitUntil([&] { return !FindCaption(desktop_.Shoot(), area_).Found(); }, 20))
+  EXPECT_TRUE(desktop_.WaitUntil([&] { return !FindCaption(desktop_.Shoot(), area_).Found(); }))
       << "the Close button left the window open";
   EXPECT_EQ(desktop_.Title(frame_), "Zarne");
 }

@@ -42,8 +42,8 @@ TEST(DesktopDialogPlacement, TheAmortizerOpensCentredOnTheFrameWithItsWholeCapti
   long frame = desktop.StartProgram();
   ASSERT_NE(frame, 0);
   // Tools has no letter of its own: Options, then one menu to the right, then Amortization.
-  desktop.Key("alt+o");
-  desktop.Key("Right");
+  ASSERT_TRUE(MenuKeys(desktop, "alt+o"));
+  ASSERT_TRUE(MenuKeys(desktop, "Right"));
   desktop.Key("a");
   const std::string caption = "Amortizer - Regular Monthly Payments";
   long dialog = WaitForActive(desktop, "^" + caption + "$");
@@ -63,12 +63,10 @@ TEST(DesktopDialogPlacement, TheAmortizerOpensCentredOnTheFrameWithItsWholeCapti
       << "dialog at " << placed.OuterLeft() << "," << placed.OuterTop();
 
   std::vector<Box> words;
-  bool whole = Desktop::WaitUntil(
-      [&] {
-        words = TitleWords(desktop.Shoot(), placed);
-        return static_cast<int>(words.size()) == WordCount(caption);
-      },
-      10);
+  bool whole = desktop.WaitUntil([&] {
+    words = TitleWords(desktop.Shoot(), placed);
+    return static_cast<int>(words.size()) == WordCount(caption);
+  });
   desktop.Shoot("amortizer-centred");
   EXPECT_TRUE(whole) << words.size() << " words in the title bar of " << WordCount(caption);
 }

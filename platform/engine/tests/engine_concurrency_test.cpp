@@ -4,6 +4,7 @@
 ** for it instead of failing.
 */
 #include "platform/engine/tests/engine_test_support.h"
+#include "platform/engine/tests/let_go_when_waiting.h"
 
 #include <sqlite3.h>
 
@@ -219,18 +220,21 @@ TEST_F(EngineConcurrencyTest, CallsWaitForAFileAnotherProgramKeepsBusy) {
     sqlite3_open(Path("ACCOUNT.DB").c_str(), &db);
     bool began = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
     self.Send(began ? 'B' : 'x');
-    ::usleep(300 * 1000);  // the file stays locked for a while
+    self.Receive();  // the file stays locked until the call waits for it
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     self.Receive();
   });
   ASSERT_EQ(holder.Receive(), 'B');
+  // The first call that touches the file waits until the other program lets go.
+  LetGoWhenWaiting letGo([&] { holder.Send('c'); });
   EngineCursor c = Open("ACCOUNT");
   std::vector<char> r = NewRecord(c);
   EngineInitRecord(c, r.data());
   EnginePutField(c, 1, r.data(), "F2");
   EnginePutField(c, 2, r.data(), "D");
   EXPECT_EQ(EngineInsertRecord(c, 0, r.data()), ENGINE_OK);
+  EXPECT_TRUE(letGo.SawTheCallWait());
   EngineSetToBegin(c);
   EXPECT_EQ(EngineGetNextRecord(c, 0, r.data(), nullptr), ENGINE_OK);
 }

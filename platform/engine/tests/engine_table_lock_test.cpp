@@ -6,6 +6,7 @@
 */
 #include "platform/engine/tests/engine_salvage_support.h"
 #include "platform/engine/tests/engine_test_support.h"
+#include "platform/engine/tests/let_go_when_waiting.h"
 
 #include "platform/engine/engine_locks.h"
 
@@ -112,13 +113,15 @@ TEST_F(EngineTableLockTest, ABriefClaimOfAnotherProgramIsWaitedOut) {
     std::shared_ptr<zarne::engine::LockFile> locks;
     if (zarne::engine::ClaimForReplacing(table, &locks) != ENGINE_OK) std::abort();
     self.Send('c');
-    ::usleep(400 * 1000);
+    self.Receive();  // until the open waits
     locks->ReleaseUnused();
     self.Receive();
   });
   ASSERT_EQ(replacer.Receive(), 'c');
-  // The claim stands for a while yet after 'c': the open succeeds only by waiting.
+  // The claim stands until the open waits for it: the open succeeds only by waiting.
+  LetGoWhenWaiting letGo([&] { replacer.Send('r'); });
   EXPECT_EQ(OpenResult("BUYER"), ENGINE_OK);
+  EXPECT_TRUE(letGo.SawTheCallWait());
 }
 
 }  // namespace

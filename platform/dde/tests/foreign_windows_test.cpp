@@ -132,10 +132,12 @@ TEST_F(ForeignWindows, MalformedRequestsAreIgnored) {
     send(fd, line.data(), line.size(), MSG_NOSIGNAL);
     close(fd);
   }
-  SpinUntil([] { return false; }, 300);
-  EXPECT_TRUE(requests.empty());
-  EXPECT_EQ(RunWhileServing(WINDOW_HELPER, {"find"}), 0);  // and real requests still work
-  EXPECT_TRUE(SpinUntil([] { return requests.size() == 2; }));
+  // Real requests still work, and they are all that was heard: the bad ones came first.
+  EXPECT_EQ(RunWhileServing(WINDOW_HELPER, {"find"}), 0);
+  ASSERT_TRUE(SpinUntil([] { return requests.size() >= 2; }));
+  std::vector<std::pair<HWND, int>> expected = {{Local(0x10010), kForeignActivate},
+                                                {Local(0x10010), 9}};
+  EXPECT_EQ(requests, expected);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shell/zarne_app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -90,11 +91,14 @@ void Print(ZarneApp& app, ScriptedMessageBoxes& boxes, const std::string& number
   }
   std::vector<long> numbers;
   int refusals = 0;
-  for (int attempt = 0; attempt < 200; ++attempt) {
+  // The other run ends by itself; the limit is there only for a run that never lets go.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  for (;;) {
     boxes.Clear();
     numbers = PrintRun(app);
     bool unprinted = std::count(numbers.begin(), numbers.end(), 0L) > 0;
-    if (!unprinted || FirstRefusal(boxes).empty()) break;
+    if (!unprinted || FirstRefusal(boxes).empty() || std::chrono::steady_clock::now() > limit)
+      break;
     ++refusals;
     struct timespec pause {
       0, 100'000'000

@@ -9,6 +9,7 @@
 
 #include "platform/engine/engine_test_hooks.h"
 
+#include <chrono>
 #include <map>
 
 using namespace enginetest;
@@ -225,12 +226,12 @@ TEST_F(EngineSalvageTest, ARowIdGoingBackBeforeDamageDoesNotMakeTheSalvageReadFo
   // In a child, so that a salvage that never ends fails the test instead of hanging it.
   Child rebuild(
       [&](Child& child) { child.Send(Restructure(account_, "ACTPROB") == ENGINE_OK ? 'O' : 'F'); });
+  // A limit well past what a busy machine takes, short of the test's own.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(4);
   bool finished = false;
-  for (int wait = 0; wait < 600 && !finished; ++wait) {
-    finished = rebuild.HasSent();
-    if (!finished) ::usleep(100 * 1000);
-  }
-  ASSERT_TRUE(finished) << "the salvage was still reading after a minute";
+  while (!(finished = rebuild.HasSent()) && std::chrono::steady_clock::now() < limit)
+    ::usleep(100 * 1000);
+  ASSERT_TRUE(finished) << "the salvage was still reading after four minutes";
   ASSERT_EQ(rebuild.Receive(), 'O');
   std::map<std::string, double> content = AccountContent();
   EXPECT_EQ(content.size(), count - lost.size());

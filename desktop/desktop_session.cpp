@@ -269,13 +269,20 @@ long Desktop::StartProgram() {
              "XDG_DATA_HOME=" + work_ + "/home/.local/share", "XDG_RUNTIME_DIR=" + work_ + "/run"},
             work_ + "/zarne32.log");
   long frame = 0;
-  WaitUntil([&] {
+  bool maximised = WaitUntil([&] {
     std::vector<long> frames = Windows("^Zarne$");
     frame = frames.empty() ? 0 : frames.back();
-    // Placed: maximised by the window manager (or by the program alone without one).
-    return (frame && Place(frame).width > kWidth / 2) || !ProgramRunning();
+    if (!frame) return !ProgramRunning();
+    // As the program shows it: maximised, by the window manager when there is one, filling the
+    // screen but for what the window manager draws around it.
+    WindowPlace place = Place(frame);
+    bool fills = place.width + place.frameLeft + place.frameRight >= kWidth - 2;
+    return fills && (windowManager_ <= 0 ||
+                     Property(frame, "_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_HORZ") !=
+                         std::string::npos);
   });
   if (!frame) ADD_FAILURE() << "zarne32 showed no frame: " << ProgramLog();
+  else if (!maximised) ADD_FAILURE() << "zarne32's frame never showed maximised: " << ProgramLog();
   return frame;
 }
 

@@ -225,6 +225,10 @@ void ApplyWidgetGeometry(WindowObject& window) {
   window.frame->update();
 }
 
+namespace {
+void SyncDesktopShowState(HWND hwnd);
+}  // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   WindowPtr window = FindWindowObject(hwnd);
   if (!window) return FALSE;
@@ -258,6 +262,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   bool hidden = (pos.flags & SWP_HIDEWINDOW) && (window->style & WS_VISIBLE);
   if (shown) {
     window->style |= WS_VISIBLE;
+    // A top-level window is mapped in its maximised or minimised state: shown first and changed
+    // after, the window manager could report it restored in between, which reads as the user
+    // restoring it.
+    if (!window->IsChild()) SyncDesktopShowState(hwnd);
     if (window->frame) window->frame->show();
     InvalidateTree(hwnd);
   } else if (hidden) {

@@ -7,7 +7,7 @@
 #define ZARNE_SHELL_SHELL_IDS_H
 
 #include "filenumber/file_number_ids.h"
-#include "statement/statement_command_ids.h"
+#include "statement/statement_ids.h"
 
 /* File menu */
 #define CM_FILENEW           24331
@@ -51,9 +51,8 @@
 #define IDI_FILE_SMALL  1005
 #define IDD_SPLASH      1000
 #define IDD_ABOUT       22000
-#define IDB_STATEMENT   19000  // the statement window's background pattern
-#define IDB_LOGO        450    // the picture button of the splash and About boxes
-#define IDB_LOGO_FACE   1450   // its face: a picture button shows the bitmap numbered id + 1000
+#define IDB_LOGO        450   // the picture button of the splash and About boxes
+#define IDB_LOGO_FACE   1450  // its face: a picture button shows the bitmap numbered id + 1000
 
 /* Strings */
 #define IDS_SYSTEM_ERROR   1002

@@ -17,7 +17,7 @@
 #include "script/script_decimal.h"
 #include "script/script_field_binding.h"
 #include "statement/recalc_view.h"
-#include "statement/statement_command_ids.h"
+#include "statement/statement_ids.h"
 
 #include <string>
 #include <unordered_map>

@@ -4,13 +4,14 @@
 #include "statement/statement_drawing.h"
 
 #include "platform/gdi/gdi.h"
+#include "statement/statement_ids.h"
 
 HBITMAP gStatementBitmap = nullptr;
 HBRUSH gStatementBrush = nullptr;
 HFONT gStatementFont = nullptr;
 
 namespace {
-constexpr int kStatementBitmapId = 19000;
+constexpr int kStatementBitmapId = IDB_STATEMENT;
 constexpr COLORREF kLightGrey = 0xC0C0C0;
 constexpr int kFieldFontHeight = -11;
 constexpr BYTE kSwissFamily = 0x20;

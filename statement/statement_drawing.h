@@ -14,7 +14,7 @@ extern HBITMAP gStatementBitmap;
 extern HBRUSH gStatementBrush;
 extern HFONT gStatementFont;
 
-/* Bitmap 19000 of the module; its pattern brush, or a light grey one without the bitmap;
+/* Bitmap IDB_STATEMENT of the module; its pattern brush, or a light grey one without the bitmap;
    an 11-pixel swiss font. */
 void MakeStatementDrawingObjects(HINSTANCE module);
 /* Deletes each that exists and forgets it. */

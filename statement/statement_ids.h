@@ -1,11 +1,11 @@
 /*
-** The commands the statement window answers: the file commands of the main program's menu,
-** the closing-file dialogs, and its field menu's Calendar and Prorater. The main program's
-** .rc scripts carry the same numbers (the shell's id header includes this one), so this
-** header holds #define lines only.
+** The statement window's numbers: the commands it answers (the file commands of the main
+** program's menu, the closing-file dialogs, its field menu's Calendar and Prorater) and the
+** bitmap of its background. The main program's .rc scripts carry the same numbers (the
+** shell's id header includes this one), so this header holds #define lines only.
 */
-#ifndef ZARNE_STATEMENT_STATEMENT_COMMAND_IDS_H
-#define ZARNE_STATEMENT_STATEMENT_COMMAND_IDS_H
+#ifndef ZARNE_STATEMENT_STATEMENT_IDS_H
+#define ZARNE_STATEMENT_STATEMENT_IDS_H
 
 /* File menu */
 #define CM_FILESAVE     24333
@@ -28,5 +28,8 @@
 /* The field menu */
 #define CM_CALENDAR 901
 #define CM_PRORATER 902
+
+/* The background pattern */
+#define IDB_STATEMENT 19000
 
 #endif

@@ -120,6 +120,14 @@ GOALS = [
     engine("Engine: walk ACCOUNT by AcctDate, dated at random", "<= 1.5 x raw", 1.5,
            "(d') walk ACCOUNT, random dates"),
     engine("Engine: reconciliation query", "<= 3 x raw", 3.0, "(e) reconciliation query"),
+    Goal("Rebuild, 200,000-entry ACCOUNT, sound", "<= 15 x the plain copy", 15.0, "x", "rebuild_bench",
+         r"^\(a\) lock, copy, restructure.*ratio\s+" + measured(), "(ratio to the engine's plain copy)"),
+    Goal("Rebuild, 200,000-entry ACCOUNT, one damaged page", "<= 40 x the plain copy", 40.0, "x",
+         "rebuild_bench", r"^\(b\) the same with one overwritten page.*ratio\s+" + measured(),
+         "(ratio to the engine's plain copy)"),
+    Goal("Rebuild, 200,000-entry ACCOUNT, peak memory", "<= 256 MB", 262144, "KB", "rebuild_bench",
+         r"^\(d\) peak memory of the rebuild alone\s+" + measured("KB") + r".*alone\s+" + base("KB"),
+         "the plain copy alone"),
 ]
 
 

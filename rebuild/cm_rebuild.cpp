@@ -84,7 +84,16 @@ std::string ResultText(const RebuildPaths& paths, const EngineRestructureCounts&
                       " records could not be kept in the table and were") +
               Formatted(" set aside in %s.", paths.problems);
     }
-    if (counts.damaged) {
+    if (counts.damaged && counts.lostCounted && counts.lost == 0 && counts.skipped == 0 &&
+        counts.changedPages > 0) {
+      text += "\n\n" +
+              Records(counts.changedPages,
+                      " page of the file had changed since this program wrote it (by another "
+                      "program, or by damage); each record on it was read by itself.",
+                      " pages of the file had changed since this program wrote them (by another "
+                      "program, or by damage); each record on them was read by itself.") +
+              " No record was lost.";
+    } else if (counts.damaged) {
       text += "\n\nPart of the file was damaged. ";
       if (!counts.lostCounted) {
         text += "Records stored there are lost; how many could not be counted.";

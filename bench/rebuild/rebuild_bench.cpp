@@ -3,8 +3,10 @@
 ** and its backup, copy it to the backup, restructure it, release both), healthy and with
 ** one overwritten page of records, each against the engine's plain copy of the same table;
 ** and the healthy rebuild against raw SQLite doing the same work (a backup copy, a new
-** table filled by INSERT ... SELECT, and the three indexes). Each figure is the best of
-** several runs on a fresh copy, printed with its same-run baseline and the ratio.
+** table filled by INSERT ... SELECT, and the three indexes). Each round prints its figures
+** with their same-run baselines and the ratios (three rounds, each on fresh copies); then
+** the peak memory of a rebuild, measured in a process of its own that does nothing else,
+** against the same for the plain copy.
 */
 #include "catalogue/table_catalog.h"
 #include "platform/engine/engine.h"
@@ -26,7 +28,7 @@
 namespace {
 
 constexpr int kRows = 200000;
-constexpr int kRuns = 3;
+constexpr int kRounds = 3;  // for the medians of the goal table
 
 std::string gDir;
 
@@ -143,16 +145,58 @@ void Report(const char* what, double figure, const char* baselineName, double ba
               figure / baseline);
 }
 
-}  // namespace
-
-int main() {
-  char pattern[] = "/tmp/zarne-rebuild-bench-XXXXXX";
-  gDir = ::mkdtemp(pattern);
+/* The engine session of a run in the benchmark's directory. */
+EngineDatabase OpenSession() {
   EngineInit(ENGINE_VERSION, nullptr);
   EngineDatabase database = nullptr;
   EngineOpenDatabase(nullptr, nullptr, 0, 0, nullptr, 0, nullptr, nullptr, &database);
   EngineSetDirectory(database, gDir.c_str());
   EngineSetPrivateDir((gDir + "/private").c_str());
+  return database;
+}
+
+/* This process's peak resident memory so far, in kilobytes (VmHWM: of this program image
+   alone, not of the process it was started from). */
+long PeakOfThisProcessKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+/* The peak resident memory, in kilobytes, of this program run again to do only `step`
+   ("rebuild" or "copy") on a fresh copy of the file at from. */
+long PeakOfStepAlone(const char* step, const std::string& from) {
+  Fresh(from);
+  const std::string command =
+      "/proc/" + std::to_string(::getpid()) + "/exe --only " + step + " '" + gDir + "'";
+  FILE* child = ::popen(command.c_str(), "r");
+  long peak = -1;
+  if (!child || std::fscanf(child, "%ld", &peak) != 1 || ::pclose(child) != 0 || peak <= 0) {
+    std::fprintf(stderr, "the %s alone failed\n", step);
+    std::exit(1);
+  }
+  return peak;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // rebuild_bench --only rebuild|copy <directory>: that step alone, for its peak memory.
+  if (argc == 4 && std::strcmp(argv[1], "--only") == 0) {
+    gDir = argv[3];
+    EngineDatabase database = OpenSession();
+    if (std::strcmp(argv[2], "rebuild") == 0) EngineRebuild(database);
+    else EngineCopy(database);
+    EngineExit();
+    std::printf("%ld\n", PeakOfThisProcessKb());
+    return 0;
+  }
+  char pattern[] = "/tmp/zarne-rebuild-bench-XXXXXX";
+  gDir = ::mkdtemp(pattern);
+  EngineDatabase database = OpenSession();
   EngineCreateTable(database, 0, FindCatalogTable("ACCOUNT"));
   ExecOn(Path("ACCOUNT.DB"),
          "BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
@@ -166,25 +210,33 @@ int main() {
   std::filesystem::copy_file(pristine, damaged);
   DamageOnePage(damaged);
 
-  double engine = 1e9, raw = 1e9, broken = 1e9, copy = 1e9, brokenCopy = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
+  std::printf("rebuild of a %d-row ACCOUNT, %d rounds\n", kRows, kRounds);
+  for (int round = 1; round <= kRounds; ++round) {
     Fresh(pristine);
-    raw = std::min(raw, RawRebuild());
+    const double raw = RawRebuild();
     Fresh(pristine);
-    copy = std::min(copy, EngineCopy(database));
+    const double copy = EngineCopy(database);
     Fresh(pristine);
-    engine = std::min(engine, EngineRebuild(database));
+    const double engine = EngineRebuild(database);
     Fresh(damaged);
-    brokenCopy = std::min(brokenCopy, EngineCopy(database));
+    const double brokenCopy = EngineCopy(database);
     Fresh(damaged);
-    broken = std::min(broken, EngineRebuild(database));
+    const double broken = EngineRebuild(database);
+    std::printf("round %d\n", round);
+    Report("(a) lock, copy, restructure, release", engine, "engine plain copy of the table", copy);
+    Report("(b) the same with one overwritten page", broken, "engine plain copy of that table",
+           brokenCopy);
+    Report("(c) the healthy rebuild (a)", engine, "raw SQLite copy+fill+indexes", raw);
   }
-  std::printf("rebuild of a %d-row ACCOUNT, best of %d runs\n", kRows, kRuns);
-  Report("(a) lock, copy, restructure, release", engine, "engine plain copy of the table", copy);
-  Report("(b) the same with one overwritten page", broken, "engine plain copy of that table",
-         brokenCopy);
-  Report("(c) the healthy rebuild (a)", engine, "raw SQLite copy+fill+indexes", raw);
   EngineExit();
+  for (int round = 1; round <= kRounds; ++round) {
+    const long rebuildPeak = PeakOfStepAlone("rebuild", pristine);
+    const long copyPeak = PeakOfStepAlone("copy", pristine);
+    std::printf(
+        "(d) peak memory of the rebuild alone %8ld KB   the plain copy alone %8ld KB   "
+        "ratio %.2f\n",
+        rebuildPeak, copyPeak, double(rebuildPeak) / double(copyPeak));
+  }
   std::filesystem::remove_all(gDir);
   return 0;
 }

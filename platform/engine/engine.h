@@ -213,14 +213,15 @@ struct EngineTableCreateDesc {
 
 /* What the last restructure (or analysis) of this program did or found. */
 struct EngineRestructureCounts {
-  DWORD kept;       /* records in the rebuilt table (read, for an analysis) */
-  DWORD setAside;   /* records written to the problems or key-violation table */
-  DWORD skipped;    /* damaged pages of the old file stepped past */
-  DWORD lost;       /* records stored on them, when lostCounted */
-  BOOL lostCounted; /* the table's primary index could be read whole to count them */
-  BOOL damaged;     /* the old file was found damaged */
-  BOOL madeEmpty;   /* nothing of the old file could be read: the table is now empty */
-  BOOL replaced;    /* the table file was replaced (also set after a failure) */
+  DWORD kept;         /* records in the rebuilt table (read, for an analysis) */
+  DWORD setAside;     /* records written to the problems or key-violation table */
+  DWORD skipped;      /* damaged pages of the old file stepped past */
+  DWORD lost;         /* records that could not be read, when lostCounted */
+  BOOL lostCounted;   /* the primary index, or every page of the records, counted them */
+  BOOL damaged;       /* the old file was found damaged, or changed outside this program */
+  BOOL madeEmpty;     /* nothing of the old file could be read: the table is now empty */
+  BOOL replaced;      /* the table file was replaced (also set after a failure) */
+  DWORD changedPages; /* pages of records whose check value failed: read record by record */
 };
 
 /* ---- Operations ------------------------------------------------------------------------ */

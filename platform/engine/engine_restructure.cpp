@@ -443,7 +443,11 @@ EngineRestructureCounts CountsOf(const Salvage& salvage, DWORD setAside) {
   counts.kept = salvage.kept;
   counts.setAside = setAside;
   counts.skipped = DWORD(reading.damagedPages);
-  counts.damaged = reading.Damaged() || reading.otherDamage || salvage.blankRows > 0;
+  // A page whose check fails changed since this program wrote it: by damage, or by another
+  // program. Its records were read one by one; the original is kept all the same.
+  counts.changedPages = DWORD(reading.changedPages);
+  counts.damaged =
+      reading.Damaged() || reading.otherDamage || salvage.blankRows > 0 || reading.changedPages > 0;
   counts.madeEmpty = counts.damaged && reading.recordsRead == 0;
   long long read = reading.recordsRead - salvage.blankRows;
   if (reading.indexEntries >= 0) {

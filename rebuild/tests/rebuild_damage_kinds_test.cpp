@@ -24,11 +24,6 @@ constexpr UINT kStop = MB_OK | MB_ICONSTOP;
 constexpr int kRecords = 400;
 const char* const kTable = "C:\\ZARNE\\DATA\\ACCOUNT";
 
-/* "1 record was" or "n records were", as the boxes count. */
-std::string Counted(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + (n == 1 ? one : many);
-}
-
 class RebuildDamageKindsTest : public RebuildTest {
  protected:
   /* ACCOUNT with 400 records, and its page map. */
@@ -65,35 +60,6 @@ class RebuildDamageKindsTest : public RebuildTest {
     for (int page : primaryPages_)
       whole = whole && !Changed(damaged, size_t(page - 1) * pageSize_, size_t(pageSize_));
     return whole;
-  }
-  /* The success box for a damaged ACCOUNT, from the records the table and the problems table
-     hold as another program counts them. */
-  std::string SuccessBox(const std::string& damaged, size_t kept, size_t setAside) const {
-    size_t lost = kRecords - kept - setAside;
-    std::string backup =
-        " The file as it was before the rebuild is kept in C:\\ZARNE\\DATA\\ACTBU.";
-    if (kept == 0) {
-      return std::string("Nothing of ") + kTable +
-             " could be read, so no record could be kept. It is "
-             "now an empty table, so that work can go on." +
-             backup;
-    }
-    std::string text = std::string(kTable) +
-                       (lost > 0 ? " was rebuilt, but not every record could be kept.\n\n"
-                                 : " was successfully rebuilt.\n\n") +
-                       Counted(kept, " record was kept.", " records were kept.");
-    if (setAside > 0) {
-      text += " " +
-              Counted(setAside, " record could not be kept in the table and was",
-                      " records could not be kept in the table and were") +
-              " set aside in C:\\ZARNE\\DATA\\ACTPROB.";
-    }
-    text += "\n\nPart of the file was damaged. ";
-    if (!LostCountable(damaged) && lost > 0)
-      text += "Records stored there are lost; how many could not be counted.";
-    else if (lost == 0) text += "No record was lost.";
-    else text += Counted(lost, " record stored there is lost.", " records stored there are lost.");
-    return text + backup;
   }
   std::string Garbage(size_t at, size_t length, char fill = '\0') const {
     std::string bytes = pristine_;
@@ -149,11 +115,9 @@ TEST_F(RebuildDamageKindsTest, OneDamagedTableOfEachKindThroughTheUtility) {
     }
     EXPECT_GE(kept, kRecords - NotWhole(damaged));
     EXPECT_LE(kept + setAside, size_t(kRecords));
-    // Success is claimed only when no record went missing.
-    const bool missing = kept + setAside < size_t(kRecords);
-    EXPECT_EQ(BoxesShown(), (std::vector<Box>{{SuccessBox(damaged, kept, setAside),
-                                               missing ? "Warning" : "Success",
-                                               missing ? MB_OK | MB_ICONEXCLAMATION : MB_OK}}));
+    EXPECT_EQ(BoxesShown(), (std::vector<Box>{DamagedRebuildBox(
+                                kTable, "C:\\ZARNE\\DATA\\ACTBU", "C:\\ZARNE\\DATA\\ACTPROB",
+                                kRecords, kept, setAside, LostCountable(damaged))}));
     EXPECT_EQ(FileBytes(DataFile("ACTBU.DB")), damaged);
     std::filesystem::remove(DataFile("ACTPROB.DB"));
   }

@@ -29,19 +29,19 @@ std::string Numbered(const char* prefix, int n) {
 }
 
 /* A record as the test compares it: its fields as text, by field number. */
-using Fields = std::map<int, std::string>;
+using Fields = FieldTexts;
 
 class RebuildDamageTest : public RebuildTest {
  protected:
   void Fill() {
     WithEngine(kDataDir, [&](EngineDatabase database) {
-      Insert(database, "BUYER", kBuyers, [](int n, Fields& f) {
+      InsertRecords(database, "BUYER", kBuyers, [](int n, Fields& f) {
         f[1] = Numbered("F", n);    // FileNum, the key
         f[2] = Numbered("BMK", n);  // B1NAME: the marker, in no index
         f[8] = "A street of some length " + std::to_string(n);
         f[9] = "Springfield";
       });
-      Insert(database, "ACCOUNT", kEntries, [](int n, Fields& f) {
+      InsertRecords(database, "ACCOUNT", kEntries, [](int n, Fields& f) {
         f[1] = Numbered("F", n / 10);
         f[2] = "C";
         f[3] = std::to_string(n % 10);                    // Seq
@@ -52,43 +52,6 @@ class RebuildDamageTest : public RebuildTest {
         f[10] = std::to_string(n) + ".25";  // Amount
       });
     });
-  }
-  /* Inserts count records made by make; every field given as text and put by its type. */
-  template <typename Make>
-  void Insert(EngineDatabase database, const char* table, int count, Make make) {
-    EngineCursor cursor = nullptr;
-    ASSERT_EQ(EngineOpenTable(database, table, "PARADOX", nullptr, nullptr, 0, 0, 0, 2, 0, nullptr,
-                              &cursor),
-              ENGINE_OK);
-    EngineCursorProps props{};
-    EngineGetCursorProps(cursor, &props);
-    std::vector<EngineFieldDesc> descs(props.fieldCount);
-    EngineGetFieldDescs(cursor, descs.data());
-    std::vector<char> record(props.recordSize);
-    for (int n = 0; n < count; ++n) {
-      Fields fields;
-      make(n, fields);
-      EngineInitRecord(cursor, record.data());
-      for (const auto& [number, text] : fields)
-        Put(cursor, descs[number - 1], record, number, text);
-      ASSERT_EQ(EngineInsertRecord(cursor, 0, record.data()), ENGINE_OK) << table << n;
-    }
-    EngineCloseCursor(&cursor);
-  }
-  static void Put(EngineCursor cursor, const EngineFieldDesc& desc, std::vector<char>& record,
-                  int number, const std::string& text) {
-    if (desc.type == ENGINE_FLD_STRING) {
-      EnginePutField(cursor, WORD(number), record.data(), text.c_str());
-    } else if (desc.type == ENGINE_FLD_DATE) {
-      DWORD day = DWORD(std::stoul(text));
-      EnginePutField(cursor, WORD(number), record.data(), &day);
-    } else if (desc.type == ENGINE_FLD_INT16) {
-      SHORT value = SHORT(std::stoi(text));
-      EnginePutField(cursor, WORD(number), record.data(), &value);
-    } else {
-      double value = std::stod(text);
-      EnginePutField(cursor, WORD(number), record.data(), &value);
-    }
   }
   /* Every record of a table through index, marker field -> the given fields as text. */
   std::vector<Fields> Read(const char* table, WORD index, const std::vector<int>& numbers) {

@@ -39,6 +39,100 @@ std::vector<Box> EngineErrorBoxes(WORD code, const std::string& message,
           {context, "Error Context", MB_OK | MB_ICONSTOP}};
 }
 
+Box DamagedRebuildBox(const std::string& table, const std::string& backup,
+                      const std::string& problems, size_t total, size_t kept, size_t setAside,
+                      bool lostCountable, size_t changedPages) {
+  auto counted = [](size_t n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+  };
+  const size_t lost = total - kept - setAside;
+  const std::string kept_in = " The file as it was before the rebuild is kept in " + backup + ".";
+  // Success is claimed only when no record went missing.
+  const Box warning{"", "Warning", MB_OK | MB_ICONEXCLAMATION};
+  if (kept == 0) {
+    return {"Nothing of " + table +
+                " could be read, so no record could be kept. It is now an empty table, so that "
+                "work can go on." +
+                kept_in,
+            warning.caption, warning.type};
+  }
+  std::string text = table +
+                     (lost > 0 ? " was rebuilt, but not every record could be kept.\n\n"
+                               : " was successfully rebuilt.\n\n") +
+                     counted(kept, " record was kept.", " records were kept.");
+  if (setAside > 0) {
+    text += " " +
+            counted(setAside, " record could not be kept in the table and was",
+                    " records could not be kept in the table and were") +
+            " set aside in " + problems + ".";
+  }
+  if (lost == 0 && changedPages > 0) {
+    text += "\n\n" +
+            counted(changedPages,
+                    " page of the file had changed since this program wrote it (by another "
+                    "program, or by damage); each record on it was read by itself.",
+                    " pages of the file had changed since this program wrote them (by another "
+                    "program, or by damage); each record on them was read by itself.") +
+            " No record was lost.";
+    return {text + kept_in, "Success", MB_OK};
+  }
+  text += "\n\nPart of the file was damaged. ";
+  if (!lostCountable && lost > 0)
+    text += "Records stored there are lost; how many could not be counted.";
+  else if (lost == 0) text += "No record was lost.";
+  else text += counted(lost, " record stored there is lost.", " records stored there are lost.");
+  return lost > 0 ? Box{text + kept_in, warning.caption, warning.type}
+                  : Box{text + kept_in, "Success", MB_OK};
+}
+
+namespace {
+
+/* A field put from its text as its type takes it. */
+void PutFieldText(EngineCursor cursor, const EngineFieldDesc& desc, std::vector<char>& record,
+                  int number, const std::string& text) {
+  if (desc.type == ENGINE_FLD_STRING) {
+    EnginePutField(cursor, WORD(number), record.data(), text.c_str());
+  } else if (desc.type == ENGINE_FLD_DATE) {
+    DWORD day = DWORD(std::stoul(text));
+    EnginePutField(cursor, WORD(number), record.data(), &day);
+  } else if (desc.type == ENGINE_FLD_INT16) {
+    SHORT value = SHORT(std::stoi(text));
+    EnginePutField(cursor, WORD(number), record.data(), &value);
+  } else {
+    double value = std::stod(text);
+    EnginePutField(cursor, WORD(number), record.data(), &value);
+  }
+}
+
+}  // namespace
+
+void InsertRecords(EngineDatabase database, const char* table, int count,
+                   const std::function<void(int, FieldTexts&)>& make) {
+  EngineTransaction transaction = nullptr;
+  ASSERT_EQ(EngineBeginTran(database, &transaction), ENGINE_OK);
+  EngineCursor cursor = nullptr;
+  ASSERT_EQ(EngineOpenTable(database, table, "PARADOX", nullptr, nullptr, 0, 0, 0, 2, 0, nullptr,
+                            &cursor),
+            ENGINE_OK)
+      << table;
+  EngineCursorProps props{};
+  EngineGetCursorProps(cursor, &props);
+  std::vector<EngineFieldDesc> descs(props.fieldCount);
+  EngineGetFieldDescs(cursor, descs.data());
+  std::vector<char> record(props.recordSize);
+  FieldTexts fields;
+  for (int n = 0; n < count; ++n) {
+    fields.clear();
+    make(n, fields);
+    EngineInitRecord(cursor, record.data());
+    for (const auto& [number, text] : fields)
+      PutFieldText(cursor, descs[size_t(number - 1)], record, number, text);
+    ASSERT_EQ(EngineInsertRecord(cursor, 0, record.data()), ENGINE_OK) << table << " " << n;
+  }
+  EngineCloseCursor(&cursor);
+  ASSERT_EQ(EngineEndTran(database, transaction, ENGINE_XEND_COMMIT), ENGINE_OK);
+}
+
 namespace {
 
 /* Starts the client with a pipe on its output (and, when asked, one on its input). */

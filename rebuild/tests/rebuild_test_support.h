@@ -13,6 +13,7 @@
 #include "rebuild/zarne_fix_app.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,22 @@ std::ostream& operator<<(std::ostream& out, const Box& box);
 /* The three error boxes of an engine failure with code and context text (as joined). */
 std::vector<Box> EngineErrorBoxes(WORD code, const std::string& message,
                                   const std::string& context);
+
+/* The box a rebuild of a damaged table shows (tables named "C:\ZARNE\DATA\..."), from the
+   records another program finds in the rebuilt table (kept) and in the problems table
+   (setAside), out of total; lostCountable: the damage left whole what counts the lost ones;
+   changedPages: pages of records whose bytes changed (when none was lost). */
+Box DamagedRebuildBox(const std::string& table, const std::string& backup,
+                      const std::string& problems, size_t total, size_t kept, size_t setAside,
+                      bool lostCountable, size_t changedPages = 0);
+
+/* A record's fields as text, by field number. */
+using FieldTexts = std::map<int, std::string>;
+
+/* Inserts count records into table in one transaction of the engine, each field put from its
+   text as its type takes it; make fills record n's texts. */
+void InsertRecords(EngineDatabase database, const char* table, int count,
+                   const std::function<void(int, FieldTexts&)>& make);
 
 /* Runs the engine client; answers its first output line. */
 std::string RunClient(const std::string& directory, const std::string& command,

@@ -19,24 +19,6 @@ namespace {
 
 constexpr int kEntries = 25000;  // some 5 MB: more than twice SQLite's page cache
 
-/* The page numbers of the file whose check value does not hold (all of them for a file that
-   keeps no room for one). */
-std::vector<int> PagesFailingCheck(const std::string& path) {
-  const std::string bytes = FileBytes(path);
-  std::vector<int> failing;
-  if (bytes.size() < 100) return {0};
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  int pageSize = data[16] << 8 | data[17];
-  if (pageSize == 1) pageSize = 65536;
-  if (data[20] != zarne::engine::kPageCheckBytes || bytes.size() % size_t(pageSize) != 0)
-    return {0};
-  for (size_t n = 1; n * size_t(pageSize) <= bytes.size(); ++n) {
-    if (!zarne::engine::PageCheckHolds(data + (n - 1) * size_t(pageSize), pageSize, uint32_t(n)))
-      failing.push_back(int(n));
-  }
-  return failing;
-}
-
 class EnginePageChecksTest : public EngineTest {
  protected:
   /* ACCOUNT entries 0..count-1 in one transaction of the engine. */

@@ -6,6 +6,8 @@
 #ifndef ZARNE_PLATFORM_ENGINE_TESTS_ENGINE_SALVAGE_SUPPORT_H
 #define ZARNE_PLATFORM_ENGINE_TESTS_ENGINE_SALVAGE_SUPPORT_H
 
+#include "platform/engine/engine_pagecheck.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -73,6 +75,24 @@ inline std::set<std::string> MarkersIn(const std::string& bytes, const std::stri
     if (at + length <= bytes.size()) found.insert(bytes.substr(at, length));
   }
   return found;
+}
+
+/* The page numbers of the file whose check value does not hold ({0} for a file that keeps
+   no room for one, or is cut inside a page). */
+inline std::vector<int> PagesFailingCheck(const std::string& path) {
+  const std::string bytes = FileBytes(path);
+  std::vector<int> failing;
+  if (bytes.size() < 100) return {0};
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  int pageSize = data[16] << 8 | data[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (data[20] != zarne::engine::kPageCheckBytes || bytes.size() % size_t(pageSize) != 0)
+    return {0};
+  for (size_t n = 1; n * size_t(pageSize) <= bytes.size(); ++n) {
+    if (!zarne::engine::PageCheckHolds(data + (n - 1) * size_t(pageSize), pageSize, uint32_t(n)))
+      failing.push_back(int(n));
+  }
+  return failing;
 }
 
 /* One cell of a leaf of records in a healthy file: its page, where its pointer and its

@@ -181,6 +181,35 @@ LRESULT Wheel(HWND hwnd, WindowObject& window, UINT message, WPARAM wParam, LPAR
   return 0;
 }
 
+/* The parent decides first (a dialog sets its controls' cursors); then the class cursor over the
+** client area, the arrow over the frame. */
+LRESULT SetCursorOver(const WindowObject& window, WPARAM wParam, LPARAM lParam) {
+  if (window.IsChild() && SendMessage(window.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  if (LOWORD(lParam) == HTCLIENT && window.windowClass->record.hCursor) {
+    SetCursor(window.windowClass->record.hCursor);
+    return TRUE;
+  }
+  if (LOWORD(lParam) != HTCLIENT) SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  return FALSE;
+}
+
+/* A child asks its parent first, so a click in an MDI child's control activates the child. */
+LRESULT MouseActivate(const WindowObject& window, WPARAM wParam, LPARAM lParam) {
+  if (window.IsChild()) {
+    LRESULT parentAnswer = SendMessage(window.parent, WM_MOUSEACTIVATE, wParam, lParam);
+    if (parentAnswer) return parentAnswer;
+  }
+  return MA_ACTIVATE;
+}
+
+/* A window that draws nothing still validates its update region, or WM_PAINT would come back. */
+LRESULT ValidateWithoutPainting(HWND hwnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -200,22 +229,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
       return DefaultHitTest(hwnd, *window, static_cast<SHORT>(LOWORD(lParam)),
                             static_cast<SHORT>(HIWORD(lParam)));
-    case WM_SETCURSOR: {
-      if (window->IsChild() && SendMessage(window->parent, WM_SETCURSOR, wParam, lParam))
-        return TRUE;
-      if (LOWORD(lParam) == HTCLIENT && window->windowClass->record.hCursor) {
-        SetCursor(window->windowClass->record.hCursor);
-        return TRUE;
-      }
-      if (LOWORD(lParam) != HTCLIENT) SetCursor(LoadCursor(nullptr, IDC_ARROW));
-      return FALSE;
-    }
-    case WM_MOUSEACTIVATE:
-      if (window->IsChild()) {
-        LRESULT parentAnswer = SendMessage(window->parent, WM_MOUSEACTIVATE, wParam, lParam);
-        if (parentAnswer) return parentAnswer;
-      }
-      return MA_ACTIVATE;
+    case WM_SETCURSOR: return SetCursorOver(*window, wParam, lParam);
+    case WM_MOUSEACTIVATE: return MouseActivate(*window, wParam, lParam);
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd)) SetFocus(hwnd);
       return 0;
@@ -232,12 +247,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: return GetText(*window, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_ERASEBKGND: return EraseBackground(hwnd, *window, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT: return ValidateWithoutPainting(hwnd);
     case WM_SETREDRAW: window->redraw = wParam != 0; return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);

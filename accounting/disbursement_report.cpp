@@ -172,9 +172,7 @@ bool TDisburseReport::PrintChecks(TDC& dc, int& y, int headingHeight) {
 
 namespace {
 void FormatTotal(char* buffer, size_t size, long double total) {
-  char plain[kReportAmountSize];
-  std::snprintf(plain, sizeof plain, "%.2Lf", total);
-  InsertThousandsCommas(plain, buffer, size);
+  FormatMoneyText(buffer, total, size, TRUE);
 }
 }  // namespace
 

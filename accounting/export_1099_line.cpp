@@ -48,7 +48,7 @@ double Money(TPXRecord& record, int field) {
 
 std::string Amount(double value) {
   char text[400];  // "%.2lf" of any double
-  std::snprintf(text, sizeof text, "%.2lf", value);
+  FormatMoneyText(text, value, sizeof text, FALSE);
   return text;
 }
 

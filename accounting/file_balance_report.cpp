@@ -136,7 +136,7 @@ void TFileBalanceReport::LoadItems() {
     ReadGroup(item, counted);
     if (!counted) continue;
     char balance[kReportAmountSize];
-    std::snprintf(balance, sizeof balance, "%.2lf", item.Balance);
+    FormatMoneyText(balance, item.Balance, sizeof balance, FALSE);
     const bool zero = std::strcmp(balance, "0.00") == 0;
     if (!zero) ReportTotal = RoundToCents(ReportTotal + item.Balance);
     if (!(zero && SuppressZero)) Items.Add(item);

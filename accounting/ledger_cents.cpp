@@ -3,10 +3,13 @@
 */
 #include "accounting/ledger_cents.h"
 
+#include "platform/kernel/number_text.h"
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 // Far above any escrow amount, far below where int64 sums could overflow.
@@ -15,9 +18,8 @@ constexpr double kLargestAmount = 9.0e13;
 
 int64_t AmountCents(double amount) {
   if (!std::isfinite(amount) || std::fabs(amount) > kLargestAmount) return 0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2lf", amount);
-  const char* at = text;
+  const std::string fixed = FixedPointText(amount, 2);
+  const char* at = fixed.c_str();
   bool negative = *at == '-';
   if (negative) ++at;
   int64_t cents = 0;
@@ -40,5 +42,5 @@ void FormatCents(int64_t cents, char* buffer, size_t size) {
 double CentsAmount(int64_t cents) {
   char text[40];
   FormatCents(cents, text, sizeof text);
-  return std::strtod(text, nullptr);
+  return LeadingNumberOf(text);
 }

@@ -302,11 +302,8 @@ void TReconcileReport::SummaryLine(TDC& dc, int y, const char* label, const char
 }
 
 bool TReconcileReport::PrintVariance(TDC& dc, int y, double variance) {
-  char plain[kReportAmountSize];
-  std::snprintf(plain, sizeof plain, "%.2lf", variance);
-  if (std::strcmp(plain, "-0.00") == 0) std::strcpy(plain, "0.00");
   char text[kReportAmountSize];
-  InsertThousandsCommas(plain, text, sizeof text);
+  FormatMoneyText(text, variance, sizeof text);
   SummaryLine(dc, y, "Variance", text);
   const bool balanced = std::strcmp(text, "0.00") == 0;
   if (!balanced) DrawTextAt(dc, C + 130, y, TA_LEFT, kNotInBalanceText);

@@ -19,9 +19,7 @@ void FormatPrintStamp(char* buffer, size_t size) {
 }
 
 void FormatReportAmount(char* buffer, size_t size, double amount) {
-  char plain[kReportAmountSize];
-  std::snprintf(plain, sizeof plain, "%.2lf", amount);
-  InsertThousandsCommas(plain, buffer, size);
+  FormatMoneyText(buffer, amount, size);
 }
 
 TReportFont::TReportFont(TDC& dc, const char* face, int height, int weight) : dc_(dc) {

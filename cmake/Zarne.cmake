@@ -19,6 +19,32 @@ function(zarne_add_gtest target)
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 300)
 endfunction()
 
+# zarne_add_locale_runs(<targets...>)
+# Runs money-bearing test programs' tests again under desktop locales that write numbers with
+# a decimal comma, 1.234,50 and 1 234,50 (label locale): what the programs read and write must
+# not change with them. Each program takes its environment's locale as the real program's
+# toolkit does; each locale's run of a program works in a directory of its own. Targets that
+# are not built are skipped.
+set(ZARNE_TEST_LOCALES de_DE.UTF-8 fr_FR.UTF-8)
+function(zarne_add_locale_runs)
+  foreach(target ${ARGN})
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/testing/locale/desktop_locale.cpp)
+    foreach(locale ${ZARNE_TEST_LOCALES})
+      string(REPLACE ".UTF-8" "" name ${locale})
+      set(dir ${CMAKE_BINARY_DIR}/locale/${name}/${target})
+      file(MAKE_DIRECTORY ${dir})
+      gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${name}."
+        WORKING_DIRECTORY ${dir}
+        PROPERTIES LABELS locale TIMEOUT 300 ENVIRONMENT LC_ALL=${locale})
+    endforeach()
+  endforeach()
+endfunction()
+
 # The platform layer is made of shared libraries so that the program and the libraries it
 # loads (the grid, the table creator) share one window registry, one module table and one
 # engine session, as they share one process on the original platform.

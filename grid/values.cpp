@@ -4,9 +4,9 @@
 */
 #include "grid/tessel.h"
 #include "grid/values.h"
+#include "platform/kernel/number_text.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -130,11 +130,7 @@ bool ReadMoney(const char* text, int64_t* count) {
 }
 
 bool ReadReal(const char* text, double* value) {
-  const char* p = text ? text : "";
-  errno = 0;
-  char* end = nullptr;
-  double number = std::strtod(p, &end);
-  if (end == p) number = 0.0;
+  double number = LeadingNumberOf(text);
   if (!std::isfinite(number)) return false;
   *value = number;
   return true;
@@ -273,9 +269,13 @@ extern "C" int FormatData(HDC dc, char* text, const char* picture, const void* v
   char fillChar = 0;
   switch (ClassifyPicture(shown)) {
     case kLiteralPicture: FormatLiteralPicture(out, shown, &fill, &fillChar); break;
-    case kTextPicture:
-      FormatTextPicture(out, shown, GeneralText(value, type, length), &fill, &fillChar);
+    case kTextPicture: {
+      // Painted, a number shows every digit; the editor and the clipboard (no context) get
+      // a text the editor's limit can hold.
+      const bool painted = dc && width > 0;
+      FormatTextPicture(out, shown, GeneralText(value, type, length, painted), &fill, &fillChar);
       break;
+    }
     case kNumericPicture: FormatNumberPicture(out, shown, value, type, &fill, &fillChar); break;
     case kDatePicture: FormatDatePicture(out, shown, value, type, &fill, &fillChar); break;
     case kBoolPicture: FormatBoolPicture(out, shown, value, type, &fill, &fillChar); break;

@@ -47,8 +47,9 @@ std::string FormatMoney(int64_t count);
 int64_t ReadMoneyWords(const void* value);
 void WriteMoneyWords(void* value, int64_t count);
 /* The general text of a value of the type; a floating-point value is the shortest text that
-   reads back to it, within the type's editor limit. */
-std::string GeneralText(const void* value, uint16_t type, uint16_t length);
+   reads back to it: within the type's editor limit for editing and copying, and with every
+   digit (an exponent only past the grid's longest text) when it is shown. */
+std::string GeneralText(const void* value, uint16_t type, uint16_t length, bool shown = false);
 
 /* The picture kinds; fill receives the output position of the fill mark (or -1)
    and fillChar its character. */

@@ -4,6 +4,7 @@
 #include "grid/values.h"
 
 #include "grid/type_table.h"
+#include "platform/kernel/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -47,9 +48,7 @@ std::string CharactersUpToNul(const char* text, size_t length) {
 
 std::string FormatDouble(double value, int decimals) {
   if (!std::isfinite(value)) return "N/A";
-  char expansion[400];
-  std::snprintf(expansion, sizeof expansion, "%.20f", std::fabs(value));
-  std::string digits = expansion;
+  std::string digits = FixedPointText(std::fabs(value), 20);
   bool negative = std::signbit(value) && value != 0.0;
   size_t point = digits.find('.');
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
@@ -128,8 +127,9 @@ bool IsDateTimeType(uint16_t type) {
          type == TST_CDATETIME;
 }
 
-std::string GeneralText(const void* value, uint16_t type, uint16_t length) {
+std::string GeneralText(const void* value, uint16_t type, uint16_t length, bool shown) {
   const char* bytes = static_cast<const char*>(value);
+  const size_t realLimit = shown ? TS_MAXTEXT - 1 : EditLimitOf(type);
   switch (type) {
     case TST_INT1: return std::to_string(Load<int8_t>(value));
     case TST_INT2:
@@ -141,9 +141,9 @@ std::string GeneralText(const void* value, uint16_t type, uint16_t length) {
     case TST_SQLINT1: return std::to_string(Load<uint8_t>(value));
     case TST_UINT2: return std::to_string(Load<uint16_t>(value));
     case TST_UINT4: return std::to_string(Load<uint32_t>(value));
-    case TST_REAL4: return ShortestRealText(Load<float>(value), EditLimitOf(type));
+    case TST_REAL4: return ShortestRealText(Load<float>(value), realLimit);
     case TST_REAL8:
-    case TST_SQLFLT8: return ShortestRealText(Load<double>(value), EditLimitOf(type));
+    case TST_SQLFLT8: return ShortestRealText(Load<double>(value), realLimit);
     case TST_SQLMONEY: return FormatMoney(ReadMoneyWords(value));
     case TST_SQLBIT: return bytes[0] ? "True" : "False";
     case TST_CHAR: return std::string(1, bytes[0]);

@@ -8,10 +8,13 @@
 */
 #include "script/script_decimal.h"
 
+#include "platform/kernel/number_text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -184,20 +187,18 @@ DecimalStatus ScriptDecimal::FromDouble(double value, int places, ScriptDecimal*
   if (places < 0) places = 0;
   // The C library prints a double's exact binary value correctly rounded (half to even),
   // so the one rounding happens there: to 18 digits, or to the places when fewer.
-  char text[512];
-  std::snprintf(text, sizeof text, "%.17e", value);
-  int leadingExponent = std::atoi(std::strchr(text, 'e') + 1);
-  if (places < kSignificantDigits - 1 - leadingExponent)
-    std::snprintf(text, sizeof text, "%.*f", places, value);
+  std::string text = ExponentText(value, kSignificantDigits - 1);
+  int leadingExponent = std::atoi(text.c_str() + text.find('e') + 1);
+  if (places < kSignificantDigits - 1 - leadingExponent) text = FixedPointText(value, places);
   DecimalStatus status = DecimalStatus::kOk;
-  ParseText(text, places, result, &status);
+  ParseText(text.c_str(), places, result, &status);
   return status;
 }
 
 double ScriptDecimal::ToDouble() const {
   char text[48];
   std::snprintf(text, sizeof text, "%lldE%d", static_cast<long long>(mantissa), exponent);
-  return std::strtod(text, nullptr);  // correctly rounded to the nearest double
+  return LeadingNumberOf(text);  // correctly rounded to the nearest double
 }
 
 std::string ScriptDecimal::ToText() const {

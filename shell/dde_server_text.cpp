@@ -9,6 +9,7 @@
 
 #include "hud_field_names.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -79,31 +80,16 @@ bool PlainNumberText(const char* text, char* plain, size_t size) {
   return true;
 }
 
-/* The number a poked text holds once its commas and surrounding blanks are gone; false
-   when it holds none (an empty text included) or one out of the decimal's range. */
-bool ReadNumber(const char* text, ScriptDecimal* number) {
-  char plain[kNumberTextLength + 8] = "";
-  if (!PlainNumberText(text, plain, sizeof plain)) return false;
-  DecimalStatus status = DecimalStatus::kOk;
-  return ScriptDecimal::ParseText(plain, ScriptDecimal::kAllPlaces, number, &status) &&
-         status == DecimalStatus::kOk;
-}
-
 /* Below 2^46 the stored double tells every cent apart; from there on it cannot. */
-constexpr int64_t kFirstAmountPastTheCent = 70368744177664;
+constexpr double kFirstAmountPastTheCent = 70368744177664.0;
 
-/* Rounded once to cents, half away from zero, from the exact decimal; an amount the field
-   cannot hold to the cent is refused as a text that is no number is. */
+/* Read as typed money is, rounded once to cents from the decimal written; an amount the
+   field cannot hold to the cent is refused as a text that is no number is. */
 bool ReadMoney(const char* text, TPokeValue* value) {
-  ScriptDecimal number, cents;
-  if (!ReadNumber(text, &number)) return false;
-  if (number.RoundToStep(-2, DecimalRounding::kHalfAwayFromZero, &cents) != DecimalStatus::kOk)
-    return false;
-  ScriptDecimal magnitude = cents.Sign() < 0 ? cents.Negated() : cents;
-  if (ScriptDecimal::Compare(magnitude, ScriptDecimal::FromLong(kFirstAmountPastTheCent)) >= 0)
-    return false;
+  double amount = 0;
+  if (!ReadMoneyText(text, amount) || !(std::fabs(amount) < kFirstAmountPastTheCent)) return false;
   value->kind = TPokeValue::kDouble;
-  value->number = cents.ToDouble();
+  value->number = amount;
   return true;
 }
 
@@ -127,19 +113,16 @@ bool ReadWhole(const char* text, TPokeValue* value) {
 }
 
 bool ReadDecimal(const char* text, TPokeValue* value) {
-  ScriptDecimal number;
-  if (!ReadNumber(text, &number)) return false;
+  double number = 0;
+  if (!ReadNumberText(text, number)) return false;
   value->kind = TPokeValue::kDouble;
-  value->number = number.ToDouble();
+  value->number = number;
   return true;
 }
 
 bool ReadDate(const char* text, TPokeValue* value) {
-  int month = 0, day = 0, year = 0;
-  if (!ParseDate(text, month, day, year)) return false;
   LONG date = kBlankDate;
-  EncodeDate(date, month, day, year);
-  if (date == kBlankDate) return false;
+  if (!ReadDateText(text, date)) return false;
   value->kind = TPokeValue::kLong;
   value->whole = date;
   return true;

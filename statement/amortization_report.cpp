@@ -9,6 +9,7 @@
 #include "tableaccess/value_forms.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -91,11 +92,11 @@ int TAmortReport::PrintHeading(TPrintDC& dc, int page) {
   std::snprintf(text, sizeof text, "%.2d/%.2d/%d", loan_.originMonth, loan_.originDay,
                 loan_.originYear);
   item("ORIGINATION DATE:", text);
-  char plain[64], grouped[96];
-  std::snprintf(plain, sizeof plain, "%.2lf", loan_.principal);
-  InsertThousandsCommas(plain, grouped, sizeof grouped);
+  char grouped[96];
+  FormatMoneyText(grouped, loan_.principal, sizeof grouped);
   item("LOAN AMOUNT:", grouped);
-  std::snprintf(text, sizeof text, "%.2lf%%", loan_.yearlyRatePercent);
+  FormatNumberText(text, loan_.yearlyRatePercent, 2, sizeof text - 1, FALSE);
+  std::strcat(text, "%");
   item("INTEREST RATE:", text);
 
   y -= 2 * line;

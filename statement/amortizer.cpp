@@ -29,7 +29,12 @@ std::string PlainText(const TEdit& box) {
   return plain;
 }
 
-double NumberOf(const TEdit& box) { return std::strtod(PlainText(box).c_str(), nullptr); }
+/* What the box's number reads as; a text that is none counts as 0, as no loan. */
+double NumberOf(const TEdit& box) {
+  double number = 0;
+  ReadNumberText(PlainText(box).c_str(), number);
+  return number;
+}
 long WholeOf(const TEdit& box) { return std::strtol(PlainText(box).c_str(), nullptr, 10); }
 
 }  // namespace
@@ -87,8 +92,8 @@ void TAmortizer::EvLoanChange() {
     return;
   }
   char text[64];
-  std::snprintf(text, sizeof text, "%.2lf",
-                LoanPayment(principal, rate, 12, static_cast<int>(term)));
+  FormatMoneyText(text, LoanPayment(principal, rate, 12, static_cast<int>(term)), sizeof text,
+                  FALSE);
   payment_->SetText(text);
 }
 

@@ -84,8 +84,9 @@ bool ReadStartText(RespaWindow* view, const TFieldNode* field, char* text) {
     case kFieldKindDecimal2: {
       double value = 0;
       if (!record->GetDouble(number, value)) return false;
-      std::snprintf(text, kFieldTextSize, field->displayKind == kFieldKindMoney ? "%.2lf" : "%.5lf",
-                    value);
+      if (field->displayKind == kFieldKindMoney)
+        FormatMoneyText(text, value, kFieldTextSize, FALSE);
+      else FormatNumberText(text, value, 5, kFieldTextSize, FALSE);
       return true;
     }
     case kFieldKindWhole: {
@@ -195,19 +196,40 @@ void StoreCommitText(TPXRecord* record, const TFieldNode* field, const char* tex
   switch (field->displayKind) {
     case kFieldKindText:
     case kFieldKindChoice: record->SetString(number, text); break;
-    case kFieldKindMoney:
+    case kFieldKindMoney: {
+      // What passed the money check and reads as no number ("-", ".") is a zero.
+      double amount = 0;
+      ReadMoneyText(text, amount);
+      record->SetDouble(number, amount);
+      break;
+    }
     case kFieldKindDecimal:
-    case kFieldKindDecimal2: record->SetDouble(number, std::atof(text)); break;
+    case kFieldKindDecimal2: {
+      double value = 0;
+      ReadNumberText(text, value);
+      record->SetDouble(number, value);
+      break;
+    }
     case kFieldKindWhole: record->SetLong(number, std::atol(text)); break;
     case kFieldKindDate: {
-      int month, day, year;
       LONG date = kBlankDate;
-      if (ParseDate(text, month, day, year)) EncodeDate(date, month, day, year);
+      ReadDateText(text, date);
       record->SetLong(number, date);
       break;
     }
     default: break;
   }
+}
+
+/* A date typed in another form than the one shown ("08/07/1998" for "8/7/98") changes
+   nothing: the dates are compared, not their texts. */
+bool HoldsStoredDate(TPXRecord* record, const TFieldNode* field, const char* text) {
+  LONG stored = kBlankDate;
+  if (field->displayKind != kFieldKindDate || !record->GetLong(field->fieldNumber, stored))
+    return false;
+  LONG typed = kBlankDate;
+  ReadDateText(text, typed);
+  return typed == stored;
 }
 
 }  // namespace
@@ -252,6 +274,7 @@ void CommitFieldEdit(RespaWindow* view) {
       return;
     }
   }
+  if (HoldsStoredDate(record, field, text)) return;
   int id = field->fieldId;
   LONG oldDate = kBlankDate;
   if (id == kSettlementDateId || id == kDisbursementDateId)

@@ -45,10 +45,9 @@ bool PaintedText(RespaWindow* view, const TFieldNode* field, char* text, size_t 
     case kFieldKindDecimal2: {
       double value = 0;
       if (!record->GetDouble(number, value)) return false;
-      bool money = field->displayKind == kFieldKindMoney;
-      std::snprintf(text, size, money ? "%.2lf" : "%.5lf", value);
-      if (std::strcmp(text, money ? "0.00" : "0.00000") == 0) return false;
-      InsertThousandsCommas(text, text, size);
+      if (field->displayKind == kFieldKindMoney) FormatMoneyText(text, value, size);
+      else FormatNumberText(text, value, 5, size, TRUE);
+      if (std::strcmp(text, "0.00") == 0 || std::strcmp(text, "0.00000") == 0) return false;
       *align = TAlign::kRight;
       return true;
     }

@@ -78,7 +78,9 @@ void MoveDisbursementDate(RecalcView& view, LONG oldDate, LONG newDate) {
 }  // namespace
 
 void MoveDates(RecalcView& view, LONG oldDate, LONG newDate) {
-  if (newDate == kBlankDate) return;
+  // A settlement date that stays where it was moves nothing: a disbursement date on a
+  // weekend would otherwise step off it.
+  if (newDate == kBlankDate || newDate == oldDate) return;
   MoveDisbursementDate(view, oldDate, newDate);
   if (oldDate == kBlankDate) return;
 

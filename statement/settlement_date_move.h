@@ -10,7 +10,8 @@
 #include "statement/recalc_view.h"
 
 /* oldDate: the settlement date before the edit; newDate: the one just stored. A blank new
-   date moves nothing; a blank old date only fills a blank disbursement date. */
+   date, or one equal to the old, moves nothing; a blank old date only fills a blank
+   disbursement date. */
 void MoveDates(RecalcView& view, LONG oldDate, LONG newDate);
 /* Stores the new disbursement date into a blank settlement date; oldDate is not used. */
 void FillSettlementDate(RecalcView& view, LONG oldDate, LONG newDate);

@@ -5,6 +5,7 @@
 */
 #include "tableaccess/px_record.h"
 
+#include "platform/kernel/number_text.h"
 #include "tableaccess/engine_session.h"
 #include "tableaccess/px_table.h"
 #include "tableaccess/value_forms.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -20,9 +22,8 @@ constexpr WORD kBlobOpenMode = 0;
 /* A double as the whole number its "%.0lf" text reads back as; outside 32 bits it is held at
    the nearest 32-bit value rather than wrapping. */
 LONG WholeNumberOf(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0lf", value);
-  long long whole = std::strtoll(text, nullptr, 10);
+  std::string text = FixedPointText(value, 0);
+  long long whole = std::strtoll(text.c_str(), nullptr, 10);
   if (whole > INT32_MAX) return INT32_MAX;
   if (whole < INT32_MIN) return INT32_MIN;
   return static_cast<LONG>(whole);

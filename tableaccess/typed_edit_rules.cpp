@@ -5,6 +5,7 @@
 */
 #include "tableaccess/typed_edits.h"
 
+#include "platform/kernel/number_text.h"
 #include "tableaccess/value_forms.h"
 
 #include <algorithm>
@@ -83,5 +84,5 @@ bool IsDecimalNumberText(const std::string& text) {
   if (point == std::string::npos) point = text.size();
   if (!AllDigits(text, from, point)) return false;
   if (point < text.size() && !AllDigits(text, point + 1, text.size())) return false;
-  return std::isfinite(std::strtod(text.c_str(), nullptr));
+  return std::isfinite(LeadingNumberOf(text.c_str()));
 }

@@ -22,9 +22,7 @@ int DateBoxYear(int year) {
 /* The date number of a box's text: the blank date for an empty text or one that is no date. */
 LONG DateOfText(const std::string& text) {
   LONG date = kBlankDate;
-  int month, day, year;
-  if (!text.empty() && ParseDate(text.c_str(), month, day, year))
-    EncodeDate(date, month, day, year);
+  ReadDateText(text.c_str(), date);
   return date;
 }
 
@@ -52,18 +50,25 @@ std::string WithCommas(const std::string& text) {
   return grouped;
 }
 
+/* Money boxes hold amounts, the others numbers of this many decimals. */
+constexpr int kMoneyDecimals = 2;
+
 /* A double with the format's decimals and thousands commas ("%.2lf", "%.5lf"). */
 std::string DecimalText(double value, int decimals) {
-  char plain[400];
-  std::snprintf(plain, sizeof plain, "%.*f", decimals, value);
-  return WithCommas(plain);
+  char text[400];
+  if (decimals == kMoneyDecimals) FormatMoneyText(text, value, sizeof text);
+  else FormatNumberText(text, value, decimals, sizeof text, TRUE);
+  return text;
 }
 
-/* The double a decimal box stands for; false (nothing read) when its text is no number. */
-bool ReadDecimal(const TEdit& box, double& value) {
+/* The double a decimal box stands for; false (nothing read) when its text is no number. An
+   amount is read as every amount is, to the cent. */
+bool ReadDecimal(const TEdit& box, int decimals, double& value) {
   std::string plain = WithoutCommas(TransferText(box));
   if (!IsDecimalNumberText(plain)) return false;
-  value = std::strtod(plain.c_str(), nullptr);
+  BOOL read = decimals == kMoneyDecimals ? ReadMoneyText(plain.c_str(), value)
+                                         : ReadNumberText(plain.c_str(), value);
+  if (!read) value = 0;  // "", "-" and "." stand for no amount
   return true;
 }
 
@@ -79,7 +84,8 @@ UINT TransferDecimal(TEdit& box, void* buffer, TTransferDirection direction, int
   double value = 0;
   if (!buffer) return sizeof value;
   if (direction == tdGetData) {
-    if (HoldsDecimal(box) && ReadDecimal(box, value)) std::memcpy(buffer, &value, sizeof value);
+    if (HoldsDecimal(box) && ReadDecimal(box, decimals, value))
+      std::memcpy(buffer, &value, sizeof value);
   } else if (direction == tdSetData) {
     std::memcpy(&value, buffer, sizeof value);
     box.SetText(DecimalText(value, decimals).c_str());
@@ -200,7 +206,7 @@ TWWMoney::TWWMoney(TWindow* parent, int resourceId, UINT textLimit, TModule* mod
     : TTypedEdit(parent, resourceId, textLimit, module, MoneyKeyVerdict) {}
 
 UINT TWWMoney::Transfer(void* buffer, TTransferDirection direction) {
-  return TransferDecimal(*this, buffer, direction, 2);
+  return TransferDecimal(*this, buffer, direction, kMoneyDecimals);
 }
 
 bool TWWMoney::CanClose() {

@@ -4,6 +4,7 @@
 */
 #include "tableaccess/validators.h"
 
+#include "platform/kernel/number_text.h"
 #include "tableaccess/value_forms.h"
 
 #include <cctype>
@@ -94,7 +95,7 @@ bool IsDigitsOnly(const char* text) {
 }
 
 /* A number text so long that it reads as infinity stands for no amount. */
-bool ReadsFinite(const char* text) { return std::isfinite(std::strtod(text, nullptr)); }
+bool ReadsFinite(const char* text) { return std::isfinite(LeadingNumberOf(text)); }
 
 }  // namespace
 

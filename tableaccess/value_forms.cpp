@@ -5,6 +5,7 @@
 */
 #include "tableaccess/value_forms.h"
 
+#include "platform/kernel/number_text.h"
 #include "tableaccess/bounded_text.h"
 #include "tableaccess/engine_session.h"
 #include "tableaccess/px_record.h"
@@ -252,11 +253,7 @@ void PadDecimals(LPCSTR source, LPSTR destination, int n, size_t size) {
   }
 }
 
-double RoundToCents(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2lf", value);
-  return std::atof(text);
-}
+double RoundToCents(double value) { return LeadingNumberOf(FixedPointText(value, 2).c_str()); }
 
 /* ---- Words ---- */
 

@@ -70,6 +70,29 @@ int StripCommas(LPCSTR source, LPSTR destination, size_t size = kAmountTextSize)
 void PadDecimals(LPCSTR source, LPSTR destination, int n, size_t size = kAmountTextSize);
 double RoundToCents(double value);
 
+/* ---- Each kind of value read from and written as text ----
+   One pair per kind, used alike by typing, DDE, the grid, scripts, settings and printouts,
+   and the same on every desktop: 1,234.50 whatever the desktop's language. */
+/* Money: the text, without its thousands commas and surrounding blanks, is one number (an
+   optional sign, digits with at most one point, an optional exponent), rounded once from
+   its exact decimal value to the cent, half away from zero. A zero is 0, "-0" too. False,
+   and amount 0, for a text that is no number. */
+BOOL ReadMoneyText(LPCSTR text, double& amount);
+/* "%.2lf" of the amount, with thousands commas when asked; an amount that is zero at the
+   cent, a negative one too, is written 0.00. */
+void FormatMoneyText(LPSTR buffer, double amount, size_t size = kAmountTextSize,
+                     BOOL commas = TRUE);
+/* The same of a sum kept in a long double. */
+void FormatMoneyText(LPSTR buffer, long double amount, size_t size, BOOL commas);
+/* A number: as money, but the nearest double to what is written, not rounded to cents; a
+   number too large for a double is no number. */
+BOOL ReadNumberText(LPCSTR text, double& number);
+/* "%.*lf" of the number with the places given, commas when asked; zero is never "-0". */
+void FormatNumberText(LPSTR buffer, double number, int places, size_t size, BOOL commas);
+/* A date text as ParseDate reads it, as its day number; false, and the blank date, when the
+   text is no date or the engine's days do not reach it. */
+BOOL ReadDateText(LPCSTR text, LONG& date);
+
 /* ---- Words ---- */
 /* Appends the words for n in 0..999 to the text already in destination. */
 void HundredsInWords(int n, LPSTR destination, size_t size);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -77,9 +78,9 @@ class AccountEditorTest : public LedgerEditorsTest {
   static std::vector<std::string> Keys(HWND dialog) {
     std::vector<std::string> keys;
     for (const TAccountEditorRow& row : Listed(dialog)) {
-      char text[40];
-      std::snprintf(text, sizeof text, "%s/%g", row.FileNum, RowSeq(row));
-      keys.push_back(text);
+      char seq[32];
+      *std::to_chars(seq, seq + sizeof seq - 1, RowSeq(row)).ptr = '\0';
+      keys.push_back(std::string(row.FileNum) + "/" + seq);
     }
     return keys;
   }

@@ -11,6 +11,7 @@
 #include "platform/user/winuser.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/value_forms.h"
+#include "platform/kernel/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,8 @@ TEST_F(BalanceIdentityTest, LedgerAndFileBalanceAgreeWithTheExactSums) {
   for (const auto& e : entries) {
     LONG date =
         e[8] == "0" ? kBlankDate : DateOf(std::stoi(e[7]), std::stoi(e[8]), std::stoi(e[6]));
-    PutEntry({e[0], e[1][0], std::stod(e[2]), std::stol(e[3]), std::stoi(e[4]), std::stoi(e[5]),
-              date, "", std::stod(e[9])});
+    PutEntry({e[0], e[1][0], LeadingNumberOf(e[2].c_str()), std::stol(e[3]), std::stoi(e[4]),
+              std::stoi(e[5]), date, "", LeadingNumberOf(e[9].c_str())});
   }
   UsePdfReportPrinter();
   for (const auto& x : expected) {

@@ -6,6 +6,7 @@
 
 #include "platform/testing/synthetic_input.h"
 #include "platform/user/clipboard.h"
+#include "platform/kernel/number_text.h"
 
 #include <cstring>
 #include <string>
@@ -191,7 +192,7 @@ TEST_F(GridClipboard, AwkwardAmountsCopyAndEditAsTheirShortestText) {
     std::string piece = copied.substr(0, end);
     copied.erase(0, end + 2);
     EXPECT_EQ(piece, text);
-    EXPECT_EQ(std::strtod(piece.c_str(), nullptr), value) << piece;
+    EXPECT_EQ(LeadingNumberOf(piece.c_str()), value) << piece;
     EXPECT_LE(piece.size(), editorLimit);
   }
   // The editor opens with the same text.

@@ -73,6 +73,20 @@ TEST_F(Values, FloatingPointDigitsRoundHalfUpOnTheExactExpansion) {
   EXPECT_EQ(FormatReal("0.00", std::numeric_limits<double>::quiet_NaN()), "?.00");
 }
 
+TEST_F(Values, PaintedRealsShowEveryDigitWhileTheEditorGetsAShortForm) {
+  // 1e20 has 21 digits, one more than an 8-byte real's editor holds; by hand.
+  const std::pair<double, const char*> reals[] = {{1e20, "100000000000000000000"},
+                                                  {-2.5e21, "-2500000000000000000000"}};
+  HDC dc = GetDC(nullptr);
+  for (const auto& [value, digits] : reals) {
+    char painted[TS_MAXTEXT];
+    FormatData(dc, painted, "@", &value, TST_REAL8, 8, 30000, '#');
+    EXPECT_STREQ(painted, digits);
+  }
+  ReleaseDC(nullptr, dc);
+  EXPECT_EQ(FormatReal("@", 1e20), "1e+20");
+}
+
 TEST_F(Values, NumericPicturesGroupPadSignAndBlank) {
   EXPECT_EQ(FormatReal("#,##0.00", 1234.5), "1,234.50");
   EXPECT_EQ(FormatReal("#,##0.00", -1234.5), "-1,234.50");

@@ -7,10 +7,10 @@
 */
 #include "platform/engine/engine_cursor.h"
 #include "platform/engine/engine_record.h"
+#include "platform/kernel/number_text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -159,15 +159,26 @@ EngineResult ParseText(const char* text, ParsedQuery* query) {
   return ENGINE_OK;
 }
 
+/* A run of one to `most` digits at p, as a number; false when there is none. */
+bool ReadDateDigits(const char*& p, int most, int* value, int* count) {
+  *value = 0;
+  *count = 0;
+  while (*count < most && *p >= '0' && *p <= '9') {
+    *value = *value * 10 + (*p++ - '0');
+    ++*count;
+  }
+  return *count > 0;
+}
+
 /* "M/D/YYYY", "MM/DD/YYYY" or "MM/DD/YY" (two-digit years are 19YY). */
 bool ParseDate(const std::string& text, long long* day) {
-  int month = 0, dayOfMonth = 0, year = 0, consumed = 0;
-  if (std::sscanf(text.c_str(), "%2d/%2d/%4d%n", &month, &dayOfMonth, &year, &consumed) != 3 ||
-      consumed != int(text.size())) {
+  int month = 0, dayOfMonth = 0, year = 0, yearDigits = 0, count = 0;
+  const char* p = text.c_str();
+  if (!ReadDateDigits(p, 2, &month, &count) || *p++ != '/' ||
+      !ReadDateDigits(p, 2, &dayOfMonth, &count) || *p++ != '/' ||
+      !ReadDateDigits(p, 4, &year, &yearDigits) || *p != '\0') {
     return false;
   }
-  size_t lastSlash = text.find_last_of('/');
-  size_t yearDigits = text.size() - lastSlash - 1;
   if (yearDigits == 2) {
     year += 1900;
   } else if (yearDigits != 4) {
@@ -250,10 +261,9 @@ EngineResult BindLiteral(sqlite3_stmt* stmt, int parameter, const FieldInfo& fie
     case ENGINE_FLD_INT16:
     case ENGINE_FLD_INT32:
     case ENGINE_FLD_FLOAT: {
-      char* end = nullptr;
-      errno = 0;
-      double value = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || errno != 0 || !std::isfinite(value)) {
+      double value = 0;
+      if (text.empty() || ReadLeadingNumber(text.c_str(), &value) != text.size() ||
+          !std::isfinite(value)) {
         return Fail(ENGINE_ERR_QUERYSYNTAX,
                     {"Not a number: \"" + text + "\"", "Field " + field.name});
       }

@@ -4,6 +4,7 @@
 #include "platform/testing/pdf_words.h"
 
 #include "platform/testing/other_programs.h"
+#include "platform/kernel/number_text.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,8 +30,8 @@ std::vector<PdfWord> PdfWords(const std::string& pdf) {
   for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator();
        ++it) {
     const std::smatch& m = *it;
-    words.push_back(
-        {Unescape(m[5]), std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    auto number = [&](int i) { return LeadingNumberOf(m[i].str().c_str()); };
+    words.push_back({Unescape(m[5]), number(1), number(2), number(3), number(4)});
   }
   return words;
 }

@@ -3,6 +3,7 @@
 ** the settlement date, the refusals that keep the dialog open, the period text and the
 ** unrounded share stored into the adjustment line, the totals, and Cancel.
 */
+#include "platform/kernel/number_text.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/winuser.h"
 #include "statement/prorater.h"
@@ -172,10 +173,9 @@ TEST_F(ProraterCommand, EachIdStoresIntoItsOwnLine) {
   for (const Line& line : lines)
     for (int id : line.ids) {
       amount += 36.5;  // 10 days of it: a tenth, exact
-      char typed[32];
-      std::snprintf(typed, sizeof typed, "%.2f", amount);
+      const std::string typed = FixedPointText(amount, 2);
       ASSERT_TRUE(Run(id, [&](HWND dialog) {
-        EnterRange(dialog, typed, "365", "01/01/1997", "01/11/1997");
+        EnterRange(dialog, typed.c_str(), "365", "01/01/1997", "01/11/1997");
         PressButton(dialog, IDOK);
       })) << id;
       EXPECT_EQ(Text(line.table, line.textField), "1/1/97 - 1/11/97") << id;

@@ -5,6 +5,7 @@
 ** the Prorater command, repaints of ids the field list lacks and of unchanged fields, and
 ** the pixels committed edits leave.
 */
+#include "platform/kernel/number_text.h"
 #include "platform/kernel/paths.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/dialog_driver.h"
@@ -17,6 +18,8 @@
 #include "statement/recalc_install.h"
 #include "statement/recalculation_seam.h"
 #include "statement/respa_window.h"
+#include "statement/settlement_date_move.h"
+#include "statement/field_engine.h"
 #include "statement/tests/recalc_test_support.h"
 #include "tableaccess/field_list.h"
 #include "tableaccess/px_globals.h"
@@ -26,6 +29,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -154,6 +158,44 @@ TEST_F(RecalcWindow, SettlementDateCommitMovesTheTiedDates) {
   EXPECT_EQ(begin, expected);
 }
 
+TEST_F(RecalcWindow, TheSettlementDateTypedInAnotherFormMovesNoDate) {
+  Open("F-208");
+  Commit(212, "08/07/1998");  // a Friday
+  Commit(576, "08/08/1998");  // the Saturday after
+  LONG saturday = 0, disbursement = 0;
+  EncodeDate(saturday, 8, 8, 1998);
+  // The field shows 8/7/98; the same day in its long form is no change.
+  Commit(212, "08/07/1998");
+  window->records[kExtraTable]->GetLong(20, disbursement);
+  EXPECT_EQ(disbursement, saturday);
+  // Nor does a move to the same day, however it is asked for.
+  LONG friday = 0;
+  EncodeDate(friday, 8, 7, 1998);
+  MoveDates(*window, friday, friday);
+  window->records[kExtraTable]->GetLong(20, disbursement);
+  EXPECT_EQ(disbursement, saturday);
+}
+
+TEST_F(RecalcWindow, MinusZeroTypedIsStoredAndWrittenAsAZero) {
+  Open("F-209");
+  for (const char* name : {"A102", "A104"}) {  // lines 102 and 104; 402 prints A102 again
+    const TFieldNode* field = FindFieldByName(&gRespaFieldList, name);
+    ASSERT_NE(field, nullptr) << name;
+    const int id = field->fieldId;
+    Commit(id, "12");
+    Commit(id, "-0");
+    double stored = -1;
+    window->records[field->tableIndex]->GetDouble(field->fieldNumber, stored);
+    EXPECT_EQ(stored, 0.0) << id;
+    EXPECT_FALSE(std::signbit(stored)) << name;
+    char text[32];
+    FormatFieldTextById(window, id, text, sizeof text, ' ');
+    EXPECT_STREQ(text, "0.00") << name;
+    FormatFieldTextById(window, id, text, sizeof text, '>');  // the printout's: a zero is blank
+    EXPECT_STREQ(text, "") << name;
+  }
+}
+
 TEST_F(RecalcWindow, FieldScriptRunsFromTheCommitAndTheWindowStaysCoherent) {
   std::ofstream(HostPathFromWindowsPath("C:\\ZARNE\\A101.zbi"))
       << "A101 = A101 + 1\nA102 = A101 * 2\n";
@@ -209,11 +251,12 @@ TEST_F(RecalcWindow, TypedCommitsLeaveNothingForTheFullRecalculation) {
         Commit(field->fieldId, text);
         break;
       case kFieldKindMoney:
-        std::snprintf(text, sizeof text, "%.2f", amount(random) / 100.0);
+        std::snprintf(text, sizeof text, "%s", FixedPointText(amount(random) / 100.0, 2).c_str());
         Commit(field->fieldId, text);
         break;
       default:
-        std::snprintf(text, sizeof text, "%.5f", (day(random) % 150) / 10.0 + 0.12345);
+        std::snprintf(text, sizeof text, "%s",
+                      FixedPointText((day(random) % 150) / 10.0 + 0.12345, 5).c_str());
         Commit(field->fieldId, text);
         break;
     }

@@ -3,6 +3,7 @@
 ** rows in the right order, and malformed texts give engine errors.
 */
 #include "platform/engine/tests/engine_test_support.h"
+#include "platform/kernel/number_text.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -103,10 +104,7 @@ class EngineQueryTest : public EngineTest {
       std::snprintf(text, sizeof text, "%d/%d/%d", m, d, y);
       return text;
     }
-    if (type == ENGINE_FLD_FLOAT) {
-      std::snprintf(text, sizeof text, "%.2f", GetDouble(c, r, f));
-      return text;
-    }
+    if (type == ENGINE_FLD_FLOAT) { return FixedPointText(GetDouble(c, r, f), 2); }
     return GetText(c, r, f);
   }
   TableShape account_ = AccountShape();

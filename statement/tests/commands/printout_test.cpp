@@ -16,6 +16,7 @@
 #include "tableaccess/field_list.h"
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
+#include "platform/kernel/number_text.h"
 
 #include <cmath>
 #include <span>
@@ -386,8 +387,7 @@ std::string ExpectedText(TPXRecord* record, const TFieldNode* field) {
     case kFieldKindDecimal2: {
       double value = 0;
       record->GetDouble(field->fieldNumber, value);
-      std::snprintf(text, sizeof text, "%.5f", value);
-      return text;
+      return FixedPointText(value, 5);
     }
     case kFieldKindWhole: {
       LONG value = 0;

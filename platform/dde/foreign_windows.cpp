@@ -18,11 +18,13 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -248,9 +250,16 @@ std::vector<ForeignWindow> ReadList(const std::string& path, pid_t pid, uint32_t
 
 /* The pid of a "windows.<pid>.lock" name, or 0. */
 pid_t LockFilePid(const char* name) {
-  int pid = 0, consumed = 0;
-  if (std::sscanf(name, "windows.%d.lock%n", &pid, &consumed) != 1) return 0;
-  return name[consumed] == '\0' && pid > 0 ? pid : 0;
+  constexpr std::string_view kPrefix = "windows.", kSuffix = ".lock";
+  std::string_view text(name);
+  if (text.size() <= kPrefix.size() + kSuffix.size() || !text.starts_with(kPrefix) ||
+      !text.ends_with(kSuffix))
+    return 0;
+  std::string_view digits =
+      text.substr(kPrefix.size(), text.size() - kPrefix.size() - kSuffix.size());
+  int pid = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  return error == std::errc() && end == digits.data() + digits.size() && pid > 0 ? pid : 0;
 }
 
 std::vector<ForeignWindow> ListAll() {

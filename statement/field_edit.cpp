@@ -21,6 +21,8 @@
 #include "tableaccess/validators.h"
 #include "tableaccess/value_forms.h"
 
+#include "hud_field_names.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +30,8 @@
 
 namespace {
 
-constexpr int kSettlementDateId = 212;
-constexpr int kDisbursementDateId = 576;
+constexpr int kSettlementDateId = field_id::kCDATE;
+constexpr int kDisbursementDateId = field_id::kDDATE;
 constexpr UINT kInvalidInputText = 1138;
 constexpr UINT kMessageCaption = 1023;
 
@@ -63,7 +65,10 @@ const TChoiceList* ChoiceListOf(int id) {
   }
 }
 
-bool IsStateField(int id) { return id == 110 || id == 151 || id == 196 || id == 203 || id == 207; }
+bool IsStateField(int id) {
+  return id == field_id::kB1STATE || id == field_id::kS1STATE || id == field_id::kLSTATE ||
+         id == field_id::kSASTATE || id == field_id::kPSTATE;
+}
 
 TPXRecord* RecordOf(RespaWindow* view, const TFieldNode* field) {
   if (!field || field->tableIndex >= kRespaRecordCount) return nullptr;

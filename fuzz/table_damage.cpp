@@ -22,6 +22,7 @@
 */
 #include "fuzz/table_damage.h"
 
+#include "fuzz/fuzz_engine.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sqlite_arena.h"
 #include "platform/engine/engine.h"
@@ -297,14 +298,7 @@ void TableDamageSetUp(const std::vector<std::string>& tables) {
                   sqlite3_config(SQLITE_CONFIG_SINGLETHREAD) == SQLITE_OK,
               "SQLite is configured before it starts");
   gDirectory = FuzzScratchDirectory();
-  FuzzRequire(EngineInit(ENGINE_VERSION, nullptr) == ENGINE_OK, "the engine starts");
-  FuzzRequire(EngineSetPrivateDir((gDirectory + "/private").c_str()) == ENGINE_OK,
-              "the private directory is set");
-  FuzzRequire(EngineOpenDatabase(nullptr, nullptr, 0, 0, nullptr, 0, nullptr, nullptr,
-                                 &gDatabase) == ENGINE_OK,
-              "the database opens");
-  FuzzRequire(EngineSetDirectory(gDatabase, gDirectory.c_str()) == ENGINE_OK,
-              "the database directory is set");
+  gDatabase = FuzzOpenEngineDatabase(gDirectory);
   for (const std::string& name : tables) {
     gEntry = FindRebuildEntry(name.c_str());
     FuzzRequire(gEntry && gEntry->desc, "the rebuild catalogue lists the table");

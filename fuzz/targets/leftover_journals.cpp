@@ -4,6 +4,7 @@
 ** the table's journal and a super-journal named after the table. Whatever they hold, the
 ** open answers, without a fault (the table is put back as it was made before each input).
 */
+#include "fuzz/fuzz_engine.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/tests/engine_test_support.h"
@@ -25,14 +26,7 @@ std::string PathOf(const char* name) { return gDirectory + "/" + name; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gDirectory = FuzzScratchDirectory();
-  FuzzRequire(EngineInit(ENGINE_VERSION, nullptr) == ENGINE_OK, "the engine starts");
-  FuzzRequire(EngineSetPrivateDir((gDirectory + "/private").c_str()) == ENGINE_OK,
-              "the private directory is set");
-  FuzzRequire(EngineOpenDatabase(nullptr, nullptr, 0, 0, nullptr, 0, nullptr, nullptr,
-                                 &gDatabase) == ENGINE_OK,
-              "the database opens");
-  FuzzRequire(EngineSetDirectory(gDatabase, gDirectory.c_str()) == ENGINE_OK,
-              "the database directory is set");
+  gDatabase = FuzzOpenEngineDatabase(gDirectory);
   enginetest::TableShape buyer = enginetest::FileShape("BUYER");
   FuzzRequire(EngineCreateTable(gDatabase, 0, buyer.Desc()) == ENGINE_OK, "BUYER is made");
   std::ifstream made(PathOf("BUYER.DB"), std::ios::binary);

@@ -4,6 +4,7 @@
 ** answer is walked to its end and every field of every row read into a buffer of exactly
 ** the field's size; the queried tables must keep every row.
 */
+#include "fuzz/fuzz_engine.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/tests/engine_test_support.h"
@@ -122,14 +123,7 @@ int CountRows(EngineCursor cursor) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string directory = FuzzScratchDirectory();
-  FuzzRequire(EngineInit(ENGINE_VERSION, nullptr) == ENGINE_OK, "the engine starts");
-  FuzzRequire(EngineSetPrivateDir((directory + "/private").c_str()) == ENGINE_OK,
-              "the private directory is set");
-  FuzzRequire(EngineOpenDatabase(nullptr, nullptr, 0, 0, nullptr, 0, nullptr, nullptr,
-                                 &gDatabase) == ENGINE_OK,
-              "the database opens");
-  FuzzRequire(EngineSetDirectory(gDatabase, directory.c_str()) == ENGINE_OK,
-              "the database directory is set");
+  gDatabase = FuzzOpenEngineDatabase(directory);
   TableShape account = AccountShape();
   TableShape summary("SUMMARY1", {enginetest::Str("FileNum", 15), enginetest::Date("CDATE"),
                                   enginetest::Money("A101")});

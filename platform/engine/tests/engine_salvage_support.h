@@ -104,6 +104,19 @@ struct RecordCell {
   std::string marker;
 };
 
+/* A variable-length number of the file format at *at (up to nine bytes, the ninth whole),
+   read by hand so that the tests do not lean on the reader they check; *at moves past it. */
+inline unsigned long long FileVarint(const std::string& bytes, size_t* at) {
+  unsigned long long value = 0;
+  for (int n = 0; n < 9; ++n) {
+    unsigned char b = static_cast<unsigned char>(bytes[(*at)++]);
+    if (n == 8) return (value << 8) | b;
+    value = (value << 7) | (b & 0x7F);
+    if (!(b & 0x80)) break;
+  }
+  return value;
+}
+
 /* Every cell on the leaves of records of a healthy file, read by the file format's rules
    (a cell: its payload's size and its row id as variable-length numbers, then the payload;
    no record of these tests spills onto overflow pages). */
@@ -111,16 +124,7 @@ inline std::vector<RecordCell> RecordCellsOf(const std::string& bytes, int pageS
                                              const std::vector<PageInfo>& pages,
                                              const std::string& prefix, size_t markerLength) {
   auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
-  auto varint = [&](size_t* at) {
-    unsigned long long value = 0;
-    for (int n = 0; n < 9; ++n) {
-      unsigned char b = byte((*at)++);
-      if (n == 8) return (value << 8) | b;
-      value = (value << 7) | (b & 0x7F);
-      if (!(b & 0x80)) break;
-    }
-    return value;
-  };
+  auto varint = [&](size_t* at) { return FileVarint(bytes, at); };
   std::vector<RecordCell> cells;
   for (const PageInfo& page : pages) {
     if (page.tree != "records" || page.kind != "leaf") continue;

@@ -173,16 +173,7 @@ LeafCells CellsOf(const std::string& bytes, int page, int pageSize) {
   LeafCells cells;
   size_t base = size_t(page - 1) * pageSize;
   auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
-  auto varint = [&](size_t* at) {
-    long long value = 0;
-    for (int n = 0; n < 9; ++n) {
-      unsigned char b = byte((*at)++);
-      if (n == 8) return (value << 8) | b;
-      value = (value << 7) | (b & 0x7F);
-      if (!(b & 0x80)) break;
-    }
-    return value;
-  };
+  auto varint = [&](size_t* at) { return static_cast<long long>(FileVarint(bytes, at)); };
   int count = byte(base + 3) << 8 | byte(base + 4);
   for (int i = 0; i < count; ++i) {
     size_t cell = base + size_t(byte(base + 8 + 2 * i) << 8 | byte(base + 9 + 2 * i));

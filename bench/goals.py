@@ -8,7 +8,9 @@ Every figure is the median of three measurements made in the run: a benchmark ru
 times leaves <name>.txt, <name>.2.txt and <name>.3.txt, and one that fills a large data set
 once prints its figure's line once per round (three rounds). Every line that matches a row's
 pattern, in every output of its benchmark, counts. A goal whose benchmark printed no such
-line shows "not measured" and counts as not met.
+line shows "not measured" and counts as not met. A printed line that states a goal ("goal",
+"(<=") but that no row reads is listed after the rows as "NOT READ" and counts as not met,
+so that every goal a benchmark prints is in the count.
 
 To add a goal, add a Goal(...) to GOALS: the benchmark's output name (its program name, or
 the name bench/run gives an extra run, such as shell_bench_200000), a regular expression of
@@ -69,6 +71,38 @@ def typed(figure, goal, limit, which):
                 + r"\s+" + base("us"), "the dialog drawn whole", scale=1e-3)
 
 
+def stated(figure, goal, limit, bench, label, baseline="(ratio)", block=""):
+    """A ratio a benchmark prints on a line of its own, with "x" after it: "<label> 1.48 x"."""
+    return Goal(figure, goal, limit, "x", bench, r"^\s*" + re.escape(label) + r"\s+" + measured("x"),
+                baseline, block=block)
+
+
+def beside(figure, goal, limit, bench, label, baseline):
+    """A ratio printed after its two times: "<label> ... <time> us ... <baseline> us ratio 2.02"."""
+    return Goal(figure, goal, limit, "x", bench,
+                r"^" + re.escape(label) + r".*?\s" + NUMBER + r" [mu]?s\s.*?" + base("us") + r"\s+ratio\s+"
+                + measured(), baseline, base_unit="us")
+
+
+def sort_row(order, limit):
+    return Goal("Grid sort, 10,000 rows, %s" % order.rstrip(), "<= %d x the baseline sort" % limit, limit, "x",
+                "grid_input_bench",
+                r"^\(c\) sort 10,000 rows, " + re.escape(order) + r"\s.*?baseline\s+" + base("ms")
+                + r"\s+ratio\s+" + measured(), "std::stable_sort of the same keys", base_unit="ms")
+
+
+def scroll_row(figure, label, rows):
+    """A one-row scroll of the grid against a full repaint of it, in microseconds."""
+    return Goal("Grid %s, %s" % (figure, rows), "<= 0.2 x a full repaint", 0.2, "x", "grid_input_bench",
+                r"^\(d\) " + re.escape(label) + r", " + re.escape(rows) + r"\s.*?full repaint\s+" + base("us")
+                + r"\s+ratio\s+" + measured(), "full repaint", base_unit="us")
+
+
+def reconcile(figure, goal, limit, label, entries):
+    return stated("%s, %s entries" % (figure, entries), goal, limit, "reconcile_bench", label,
+                  block=r"^" + entries.replace(",", "") + r" entries,")
+
+
 GOALS = [
     Goal("Bare printout, 500 report pages to PDF", "<= 0.5 s", 0.5, "s", "accounting_bench",
          r"^bare printout, .*median " + measured("s")),
@@ -84,8 +118,20 @@ GOALS = [
          "walk and lookups"),
     accounting("Disbursement report, 2,000 entries", "<= 2 s", 2.0, "disbursement report, 2,000"),
     accounting("Check request, 2,000 entries", "<= 2 s", 2.0, "check request, 2,000"),
-    Goal("Statement print against the backgrounds alone", "<= 1.5 x", 1.5, "x", "statement_print_bench",
-         r"^statements against backgrounds: ratio " + measured(), "(ratio)"),
+    Goal("Statement print against the backgrounds alone, processor time", "<= 1.5 x", 1.5, "x",
+         "statement_print_bench", r"^statements against backgrounds: ratio " + measured() + r" in processor time",
+         "(ratio)"),
+    stated("Check run against its printouts alone", "<= 1.3 x", 1.3, "check_run_bench", "ratio run/printouts alone"),
+    stated("Account editor fill against the raw walk", "<= 1.5 x", 1.5, "account_editor_bench",
+           "ratio fill/raw walk"),
+    Goal("Ledger refill against the raw walk", "<= 3 x", 3.0, "x", "ledger_bench",
+         r"^\s*refill / raw walk ratio " + measured(), "(ratio)"),
+    reconcile("Reconciliation report against the walk", "<= 3 x", 3.0, "ratio report/walk", "50,000"),
+    reconcile("Reconciliation report against the walk", "<= 3 x", 3.0, "ratio report/walk", "200,000"),
+    reconcile("Period close against walk and lock/modify/unlock", "<= 1.5 x", 1.5, "ratio close/baseline",
+              "50,000"),
+    reconcile("Period close against walk and lock/modify/unlock", "<= 1.5 x", 1.5, "ratio close/baseline",
+              "200,000"),
     Goal("Start-up to the frame, 20,000 files", "< 1500 ms", 1500, "ms", "office_bench",
          r"^start-up to the frame shown.*?\s" + measured("ms") + r"\s+" + base("ms"), "empty database",
          strict=True),
@@ -120,6 +166,36 @@ GOALS = [
     engine("Engine: walk ACCOUNT by AcctDate, dated at random", "<= 1.5 x raw", 1.5,
            "(d') walk ACCOUNT, random dates"),
     engine("Engine: reconciliation query", "<= 3 x raw", 3.0, "(e) reconciliation query"),
+    Goal("Grid fill, 10,000 rows, per row", "<= 5 us", 5.0, "us", "grid_bench",
+         r"^fill 10,000 rows: " + measured("us/row") + r", baseline " + base("us/row"), "bare messages and copies"),
+    Goal("Grid fill, 100,000 rows, against the 10,000-row time", "<= 12 x", 12.0, "x", "grid_bench",
+         r"^fill 100,000 rows: .*?= " + measured("x"), "(ratio)"),
+    beside("Grid paint, 800x600 page", "<= 2.5 x", 2.5, "grid_bench", "paint 800x600 page",
+           "the same drawing calls"),
+    beside("Grid paint, a colour record per row", "<= 3 x", 3.0, "grid_bench", "paint with a colour record",
+           "the same drawing calls"),
+    beside("Grid configuration save, 250 columns", "<= 3 x", 3.0, "grid_config_bench", "(a) save 250 columns",
+           "snprintf of the same lines"),
+    beside("Grid configuration load, 250 columns", "<= 2 x", 2.0, "grid_config_bench", "(b) load 250 columns",
+           "the column records set directly"),
+    sort_row("random      ", 3),
+    sort_row("all-equal   ", 5),
+    sort_row("sorted      ", 5),
+    sort_row("reversed    ", 5),
+    sort_row("eight-value ", 5),
+    Goal("Grid sort, 100,000 equal-key rows", "< 1 s", 1.0, "s", "grid_input_bench",
+         r"^\(c\) sort 100,000 equal-key rows: grid " + measured("s") + r"\s+baseline " + base("s"),
+         "std::stable_sort of the same keys", strict=True),
+    scroll_row("SB_LINEDOWN", "SB_LINEDOWN", "100 rows"),
+    scroll_row("Down at the bottom row", "Down at the bottom", "100 rows"),
+    scroll_row("WM_KEYDOWN Down at the bottom row", "WM_KEYDOWN Down at the bottom", "100 rows"),
+    scroll_row("SB_LINEDOWN", "SB_LINEDOWN", "100,000 rows"),
+    scroll_row("Down at the bottom row", "Down at the bottom", "100,000 rows"),
+    scroll_row("WM_KEYDOWN Down at the bottom row", "WM_KEYDOWN Down at the bottom", "100,000 rows"),
+    Goal("Grid SB_LINEDOWN, 100,000 rows against 100", "<= 1.25 x", 1.25, "x", "grid_input_bench",
+         r"^\(d\) 100,000 against 100 rows: SB_LINEDOWN x " + measured(), "(ratio)"),
+    Goal("Grid Down at the bottom row, 100,000 rows against 100", "<= 1.25 x", 1.25, "x", "grid_input_bench",
+         r"^\(d\) 100,000 against 100 rows: .*Down x " + measured(), "(ratio)"),
     Goal("Rebuild, 200,000-entry ACCOUNT, sound", "<= 15 x the plain copy", 15.0, "x", "rebuild_bench",
          r"^\(a\) lock, copy, restructure.*ratio\s+" + measured(), "(ratio to the engine's plain copy)"),
     Goal("Rebuild, 200,000-entry ACCOUNT, one damaged page", "<= 40 x the plain copy", 40.0, "x",
@@ -206,9 +282,34 @@ def goal_row(directory, goal):
     return (goal.figure, goal.goal, show(value, goal.unit) + counted(found), baseline, "met" if met else "NOT MET")
 
 
+# A line that states a goal: "(goal <= 2)", "goal at most 3.0", "goal 10 s", "(<= 3)".
+STATES_A_GOAL = re.compile(r"\bgoal\b|\(<=", re.I)
+
+
+def unread_goal_lines(directory):
+    """Lines that state a goal no row of the table reads, so that a goal printed but left out
+    of the table shows instead of going unseen; each as (output name, line)."""
+    patterns = {}
+    for goal in GOALS:
+        if goal is not None:
+            patterns.setdefault(goal.bench, []).append(re.compile(goal.line))
+    patterns.setdefault("accounting_bench", []).append(re.compile(r"ledger, last month"))
+    unread = []
+    for name in sorted(os.listdir(directory)):
+        if not name.endswith(".txt"):
+            continue
+        bench = re.sub(r"(\.[23])?\.txt$", "", name)
+        with open(os.path.join(directory, name), encoding="utf-8", errors="replace") as f:
+            for line in f.read().splitlines():
+                if STATES_A_GOAL.search(line) and not any(p.search(line) for p in patterns.get(bench, [])):
+                    unread.append((name, line.strip()))
+    return unread
+
+
 def main():
     directory = sys.argv[1]
     rows = [last_month_row(directory) if goal is None else goal_row(directory, goal) for goal in GOALS]
+    rows += [(bench, "(not in the table)", line, "", "NOT READ") for bench, line in unread_goal_lines(directory)]
     header = ("figure", "goal", "measured", "baseline (same run)", "")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(5)]
     print()

@@ -2,7 +2,8 @@
 ** Every page of a table file carries its right check value, whatever wrote it: the engine's
 ** inserts in a transaction too large for SQLite's page cache (pages spill before page 1 is
 ** written), a backup copy, rebuilds one after another, a VACUUM and a VACUUM INTO, a large
-** UPDATE of another connection of this program, and a rollback from the journal. The check
+** UPDATE of another connection of this program, a rollback from the journal, and the replay
+** of a write-ahead log another program left behind. The check
 ** value itself is anchored by engine_page_check_value.py, which works one out apart from the
 ** engine.
 */
@@ -121,6 +122,42 @@ TEST_F(EnginePageChecksTest, EveryPageHoldsItsCheckWhicheverPathWroteIt) {
   EXPECT_EQ(Content("ACCOUNT").size(), size_t(kEntries));  // rolls the journal back
   EXPECT_EQ(PagesFailingCheck(table), std::vector<int>{});
   EXPECT_FALSE(std::filesystem::exists(table + "-journal"));
+}
+
+/* Another program (Python's sqlite3, with no checking layer) puts the table in WAL mode, writes
+   every entry into the log and dies before any checkpoint: the records exist only in the
+   log. The engine's open replays them into the file, whose pages then all hold their
+   checks; a rebuild keeps every entry. */
+TEST_F(EnginePageChecksTest, PagesReplayedFromAnotherProgramsLogHoldTheirChecks) {
+  ASSERT_EQ(EngineCreateTable(db_, 0, account_.Desc()), ENGINE_OK);
+  const std::string table = Path("ACCOUNT.DB");
+  const std::string fill =
+      "python3 -c \"import os, sqlite3, sys\n"
+      "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+      "db.execute('PRAGMA journal_mode=WAL'); db.execute('PRAGMA wal_autocheckpoint=0')\n"
+      "db.execute('PRAGMA cache_size=50'); db.execute('BEGIN')\n"
+      "db.executemany('INSERT INTO records(f1, f2, f3, f8, f9, f10) VALUES (?, ?, ?, ?, ?, ?)',\n"
+      "  (('W%05d' % (n // 10), 'C', n % 10, 'A payee of another program', 'MK%06d' % n, n + 0.5) for n in range(" +
+      std::to_string(kEntries) +
+      ")))\n"
+      "db.execute('COMMIT'); os._exit(0)\" '" +
+      table + "'";
+  ASSERT_EQ(std::system(fill.c_str()), 0) << fill;
+  ASSERT_GT(std::filesystem::file_size(table + "-wal"), 2000u * 1024);  // more than the page cache
+
+  std::map<std::string, double> content = Content("ACCOUNT");
+  ASSERT_EQ(content.size(), size_t(kEntries));
+  EXPECT_EQ(content["MK024999"], 24999.5);
+  EXPECT_FALSE(std::filesystem::exists(table + "-wal"));
+  EXPECT_EQ(PagesFailingCheck(table), std::vector<int>{});
+
+  ASSERT_EQ(RestructureToShape(db_, account_, "ACTPROB"), ENGINE_OK);
+  EngineRestructureCounts counts{};
+  EngineGetRestructureCounts(&counts);
+  EXPECT_EQ(counts.kept, DWORD(kEntries));
+  EXPECT_EQ(counts.changedPages, 0u);
+  EXPECT_EQ(Content("ACCOUNT"), content);
+  EXPECT_EQ(PagesFailingCheck(table), std::vector<int>{});
 }
 
 }  // namespace

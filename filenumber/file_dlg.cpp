@@ -117,20 +117,15 @@ void TFileDlg::ApplyMode() {
 void TFileDlg::FillFileList() {
   HourglassCursor hourglass;
   numberList_->ClearList();
-  // The walk reads the one field the list shows, straight from the cursor, into one block
-  // of texts (each ended by its terminator); the list is filled after it, its room taken
-  // once, without a redraw for each number.
+  // The one field the list shows is read in one go, in key order, into one block of texts
+  // (each ended by its terminator); the list is filled after it, its room taken once,
+  // without a redraw for each number.
   std::string packed;
   int count = 0;
-  if (buyer_->First()) {
-    char number[kNumberSize];
-    do {
-      number[0] = '\0';
-      buyer_->ReadCurrentString(kFileNumberField, number, sizeof number);
-      packed.append(number, std::strlen(number) + 1);
-      ++count;
-    } while (buyer_->Next());
-  }
+  buyer_->ListStrings(kFileNumberField, [&](const char* number) {
+    packed.append(number, std::strlen(number) + 1);
+    ++count;
+  });
   numberList_->SendMessage(WM_SETREDRAW, FALSE);
   numberList_->InitStorage(count, static_cast<int>(packed.size()));
   for (size_t at = 0; at < packed.size(); at += std::strlen(packed.c_str() + at) + 1)

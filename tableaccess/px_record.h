@@ -47,6 +47,10 @@ class TPXRecord {
   /* Reads one text field of the record the cursor is on straight from the cursor, leaving
      the buffer as it is: a walk that lists one field copies no record. */
   bool ReadCurrentString(int field, LPSTR buffer, DWORD size);
+  /* Calls each with one text field of every record, in the cursor's order, read in one go
+     as of one moment; the cursor and the buffer stay as they are. A failure has had its box
+     and answers false, after the texts before it. */
+  bool ListStrings(int field, const std::function<void(const char* text)>& each);
   /* Write-locks the current record; a lock this program holds already counts as taken. */
   bool Lock();
   /* As Lock, but a record another program holds answers false without a box. */

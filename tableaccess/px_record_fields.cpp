@@ -97,6 +97,15 @@ bool TPXRecord::ReadCurrentString(int field, LPSTR buffer, DWORD size) {
   return PXCheck(EngineGetCurrentField(cursor_, static_cast<WORD>(field), buffer, nullptr));
 }
 
+bool TPXRecord::ListStrings(int field, const std::function<void(const char* text)>& each) {
+  if (!CheckField(field)) return false;
+  auto call = [](const char* text, void* context) {
+    (*static_cast<const std::function<void(const char*)>*>(context))(text);
+  };
+  return PXCheck(EngineListTexts(cursor_, static_cast<WORD>(field), call,
+                                 const_cast<std::function<void(const char*)>*>(&each)));
+}
+
 bool TPXRecord::ReadBlob(int field, LPSTR buffer, DWORD size) {
   if (size != 0) std::memset(buffer, 0, size);
   WORD number = static_cast<WORD>(field);

@@ -320,6 +320,16 @@ EngineResult EngineTotalBeforeKey(EngineCursor cursor, WORD keyFieldCount, const
                                   WORD sumField, WORD groupFieldCount, const WORD* groupFields,
                                   EngineGroupTotalProc each, void* context);
 
+/* A whole column: calls each with the text of the text field `field` of every record, in
+   the cursor's order, as EngineGetCurrentField would copy it out (empty when blank). The
+   texts are read by one statement, as of one moment: no other program commits while it
+   runs, and it costs no check of the file per record, as stepping a cursor does. A record
+   whose order key cannot be read as its fields ends it with ENGINE_ERR_TABLEDAMAGED after
+   the texts before it. The cursor does not move. */
+typedef void (*EngineListTextProc)(const char* text, void* context);
+EngineResult EngineListTexts(EngineCursor cursor, WORD field, EngineListTextProc each,
+                             void* context);
+
 /* Transactions: every record this program writes, to any table, between begin and end is
    stored by the commit together, or by none of them after an abort, a failed commit or the
    program's death. One is open at a time; other programs see the tables as before until

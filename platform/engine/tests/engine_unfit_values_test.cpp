@@ -3,7 +3,8 @@
 ** field, a whole number a double cannot hold, a date that is not a whole day): a walk in an
 ** order keyed on one stops there with a damaged-table error instead of meeting the row again
 ** and again, and a rebuild sets such records aside, byte for byte, so that every record it
-** counts kept is read back from the rebuilt table exactly once.
+** counts kept is read back from the rebuilt table exactly once. A column listed in one go
+** stops there as the walk does.
 */
 #include "platform/engine/tests/engine_salvage_support.h"
 #include "platform/engine/tests/engine_test_support.h"
@@ -102,6 +103,27 @@ TEST_F(EngineUnfitValuesTest, AWalkStopsAtAKeyItsFieldCannotHoldInsteadOfMeeting
   Walk backward = WalkAccount(0, false);
   EXPECT_EQ(backward.files, Files({9, 8, 7, 6}));
   EXPECT_EQ(backward.end, ENGINE_ERR_TABLEDAMAGED);
+}
+
+/* A column listed in one go gives what a walk reads, and stops where a walk stops. */
+TEST_F(EngineUnfitValuesTest, AListedColumnStopsWhereAWalkStops) {
+  EngineCursor c = Open("ACCOUNT");
+  auto list = [](const char* text, void* out) {
+    static_cast<std::vector<std::string>*>(out)->push_back(text);
+  };
+  std::vector<std::string> listed;
+  ASSERT_EQ(EngineListTexts(c, 1, list, &listed), ENGINE_OK);
+  EXPECT_EQ(listed, Files({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(EngineListTexts(c, 3, list, &listed), ENGINE_ERR_INVALIDFLDTYPE);
+  Damage("UPDATE records SET f1 = CAST(X'523030303500' AS TEXT) WHERE f3 = 5");
+  listed.clear();
+  EXPECT_EQ(EngineListTexts(c, 1, list, &listed), ENGINE_ERR_TABLEDAMAGED);
+  EXPECT_EQ(listed, Files({0, 1, 2, 3, 4}));
+  // The cursor did not move: a walk from it begins at the first record.
+  std::vector<char> r = NewRecord(c);
+  ASSERT_EQ(EngineGetNextRecord(c, 0, r.data(), nullptr), ENGINE_OK);
+  EXPECT_EQ(GetText(c, r, 1), FileNumber(0));
+  EngineCloseCursor(&c);
 }
 
 struct UnfitKey {

@@ -10,6 +10,7 @@
 #include "platform/user/winuser.h"
 
 #include <filesystem>
+#include <sqlite3.h>
 #include <ostream>
 
 #include <csignal>
@@ -211,10 +212,11 @@ std::vector<SeenWindow> PublishedWindows() {
   return seen;
 }
 
-OtherProgram::OtherProgram(const char* path) {
+OtherProgram::OtherProgram(const char* path, const std::string& display) {
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb", 1);
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     ::execl(path, path, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -380,6 +382,47 @@ std::vector<Box> RebuildTest::BoxesShown() const {
     boxes.push_back({box.text, box.caption, box.type});
   }
   return boxes;
+}
+
+std::map<std::string, std::string> RecordImages(const std::string& path, int markerColumn,
+                                                size_t* rows) {
+  std::map<std::string, std::string> images;
+  *rows = 0;
+  if (!std::filesystem::exists(path)) return images;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    std::string image;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+      const int type = sqlite3_column_type(stmt, c);
+      const long long number = type == SQLITE_INTEGER ? sqlite3_column_int64(stmt, c) : 0;
+      if (type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_column_bytes(stmt, c) == 0) ||
+          (type == SQLITE_INTEGER && (number == INT64_MIN || number == -2147483648LL))) {
+        image += "blank|";
+        continue;
+      }
+      image += char('0' + type);
+      if (type == SQLITE_INTEGER) {
+        image += std::to_string(number);
+      } else if (type == SQLITE_FLOAT) {
+        double value = sqlite3_column_double(stmt, c);
+        image.append(reinterpret_cast<const char*>(&value), sizeof value);
+      } else if (type != SQLITE_NULL) {
+        image.append(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                     size_t(sqlite3_column_bytes(stmt, c)));
+      }
+      image += '|';
+    }
+    const unsigned char* marker = sqlite3_column_text(stmt, markerColumn - 1);
+    images[marker ? reinterpret_cast<const char*>(marker) : ""] = image;
+    ++*rows;
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return images;
 }
 
 }  // namespace rebuildtest

@@ -56,6 +56,14 @@ using FieldTexts = std::map<int, std::string>;
 void InsertRecords(EngineDatabase database, const char* table, int count,
                    const std::function<void(int, FieldTexts&)>& make);
 
+/* Every record of the table file at path, by its marker (the text of column markerColumn):
+   each value's kind and its exact bytes (a double's bits, a text's bytes), read with SQLite;
+   rows counts them all. A blank field reads as one whatever form stands for it (NULL, an
+   empty text, the blank number or date the engine stores), as another program may have
+   written any of them. */
+std::map<std::string, std::string> RecordImages(const std::string& path, int markerColumn,
+                                                size_t* rows);
+
 /* Runs the engine client; answers its first output line. */
 std::string RunClient(const std::string& directory, const std::string& command,
                       const std::string& table);
@@ -84,10 +92,11 @@ struct SeenWindow {
 };
 std::vector<SeenWindow> PublishedWindows();
 
-/* Another program run beside the test (zrnfix32, zarne32): offscreen, on the test's root. */
+/* Another program run beside the test (zrnfix32, zarne32) on the test's root: offscreen, or
+   on the X display given. */
 class OtherProgram {
  public:
-  explicit OtherProgram(const char* path);
+  explicit OtherProgram(const char* path, const std::string& display = {});
   ~OtherProgram();
   /* Waits until ready holds for the published windows; false after the timeout or when the
        program ended. */

@@ -10,12 +10,14 @@
 ** the damage matrix (a fixed seed, over 200 cases: bytes overwritten inside records, whole
 ** pages garbage or zeroed, the header page, the root page of the records, cuts at and inside
 ** pages, an empty file) keeps every record whose cell is whole, byte for byte, with counts
-** that are true. Which cells are whole is worked out from the intact file's own page map
+** that are true; and the real zrnfix32 on a desktop of its own, driven by keys, once for each
+** kind of damage and for the other program's table. Which cells are whole is worked out from the intact file's own page map
 ** (SQLite's dbstat), its cells and the bytes the test changed.
 */
 #include "rebuild/tests/rebuild_test_support.h"
 
 #include "catalogue/table_catalog.h"
+#include "desktop/desktop_session.h"
 #include "platform/engine/tests/engine_salvage_support.h"
 
 #include <cstdio>
@@ -57,51 +59,6 @@ const LargeTable kAccount{"ACCOUNT", "ACTBU", "ACTPROB", "AMK", 9, kEntries};
 const LargeTable kBuyer{"BUYER", "BUYBU", "BUYPROB", "BMK", 2, kFiles};
 const LargeTable kPlainAccount{"ACCOUNT", "ACTBU", "ACTPROB", "PMK", 9, kEntries + 1};
 
-/* Every record of the table file at path, by its marker: each value's kind and its exact
-   bytes (a double's bits, a text's bytes), read with SQLite; rows counts them all. A blank
-   field reads as one whatever form stands for it (NULL, an empty text, the blank number or
-   date the engine stores), as another program may have written any of them. */
-std::map<std::string, std::string> RecordImages(const std::string& path, int markerColumn,
-                                                size_t* rows) {
-  std::map<std::string, std::string> images;
-  *rows = 0;
-  if (!std::filesystem::exists(path)) return images;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* stmt = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr), SQLITE_OK)
-      << sqlite3_errmsg(db);
-  while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-    std::string image;
-    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-      const int type = sqlite3_column_type(stmt, c);
-      const long long number = type == SQLITE_INTEGER ? sqlite3_column_int64(stmt, c) : 0;
-      if (type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_column_bytes(stmt, c) == 0) ||
-          (type == SQLITE_INTEGER && (number == INT64_MIN || number == -2147483648LL))) {
-        image += "blank|";
-        continue;
-      }
-      image += char('0' + type);
-      if (type == SQLITE_INTEGER) {
-        image += std::to_string(number);
-      } else if (type == SQLITE_FLOAT) {
-        double value = sqlite3_column_double(stmt, c);
-        image.append(reinterpret_cast<const char*>(&value), sizeof value);
-      } else if (type != SQLITE_NULL) {
-        image.append(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
-                     size_t(sqlite3_column_bytes(stmt, c)));
-      }
-      image += '|';
-    }
-    const unsigned char* marker = sqlite3_column_text(stmt, markerColumn - 1);
-    images[marker ? reinterpret_cast<const char*>(marker) : ""] = image;
-    ++*rows;
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return images;
-}
-
 class RebuildOfficeScaleTest : public RebuildTest {
  protected:
   template <typename Make>
@@ -135,6 +92,23 @@ class RebuildOfficeScaleTest : public RebuildTest {
     });
   }
 
+  /* ACCOUNT filled by another SQLite program (Python's sqlite3), then one entry more put by
+     the engine, as the program touches it. */
+  void FillPlainAccount() {
+    CreateTables(kDataDir, {"ACCOUNT"});
+    const std::string fill = std::string("python3 '") + ZARNE_TEST_SOURCES +
+                             "/office_scale_plain_fill.py' '" + DataFile("ACCOUNT.DB") + "' " +
+                             std::to_string(kEntries);
+    ASSERT_EQ(std::system(fill.c_str()), 0) << fill;
+    Insert("ACCOUNT", 1, [](int, FieldTexts& f) {
+      f[1] = "F99999";
+      f[2] = "C";
+      f[3] = "0";
+      f[9] = Numbered("PMK", 6, kEntries);
+      f[10] = "12.34";
+    });
+  }
+
   /* The records as the file at path holds them, by marker. */
   std::map<std::string, std::string> Images(const LargeTable& t, const char* table, size_t* rows) {
     return RecordImages(DataFile(std::string(table) + ".DB"), t.markerColumn, rows);
@@ -160,6 +134,25 @@ class RebuildOfficeScaleTest : public RebuildTest {
       EXPECT_EQ(rows, size_t(t.records));
     }
     EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(t.backup) + "1.DB")));
+  }
+
+  /* After a rebuild of ACCOUNT from damaged (sound, changed): every record whose cell is
+     whole is kept byte for byte. Answers the records kept; *setAside: those in ACTPROB. */
+  size_t ExpectWholeRecordsKept(const std::string& damaged, const std::string& sound,
+                                const std::vector<RecordCell>& cells, int pageSize,
+                                const std::map<std::string, std::string>& images,
+                                size_t* setAside) {
+    size_t kept = 0, whole = 0;
+    const auto after = Images(kAccount, "ACCOUNT", &kept);
+    Images(kAccount, "ACTPROB", setAside);
+    for (const RecordCell& cell : cells) {
+      if (!CellIntact(damaged, sound, cell, pageSize)) continue;
+      ++whole;
+      EXPECT_TRUE(after.count(cell.marker) && after.at(cell.marker) == images.at(cell.marker))
+          << cell.marker;
+    }
+    EXPECT_GE(kept, whole);
+    return kept;
   }
 
   void RunMatrix(const LargeTable& t, const std::string& pristine, int cases, unsigned seed);
@@ -346,16 +339,8 @@ TEST_F(RebuildOfficeScaleTest, AccountOf100000Entries) {
     std::filesystem::remove(DataFile("ACTPROB.DB"));
     Boxes().Clear();
     RebuildByKeys("ACCOUNT");
-    size_t kept = 0, setAside = 0, whole = 0;
-    const auto after = Images(kAccount, "ACCOUNT", &kept);
-    Images(kAccount, "ACTPROB", &setAside);
-    for (const RecordCell& cell : cells) {
-      if (!CellIntact(damaged, sound, cell, pageSize)) continue;
-      ++whole;
-      EXPECT_TRUE(after.count(cell.marker) && after.at(cell.marker) == images.at(cell.marker))
-          << cell.marker;
-    }
-    EXPECT_GE(kept, whole);
+    size_t setAside = 0;
+    const size_t kept = ExpectWholeRecordsKept(damaged, sound, cells, pageSize, images, &setAside);
     // The schema rows and the primary index are untouched in each kind: the loss is counted.
     EXPECT_EQ(BoxesShown(),
               (std::vector<Box>{DamagedRebuildBox(
@@ -383,20 +368,8 @@ TEST_F(RebuildOfficeScaleTest, BuyerOf20000ClosingFiles) {
 }
 
 TEST_F(RebuildOfficeScaleTest, AnAccountWrittenByAnotherSqliteProgramKeepsEveryEntry) {
-  CreateTables(kDataDir, {"ACCOUNT"});
+  FillPlainAccount();
   const std::string table = DataFile("ACCOUNT.DB");
-  const std::string fill = std::string("python3 '") + ZARNE_TEST_SOURCES +
-                           "/office_scale_plain_fill.py' '" + table + "' " +
-                           std::to_string(kEntries);
-  ASSERT_EQ(std::system(fill.c_str()), 0) << fill;
-  // The program touches it: one more entry through the engine.
-  Insert("ACCOUNT", 1, [](int, FieldTexts& f) {
-    f[1] = "F99999";
-    f[2] = "C";
-    f[3] = "0";
-    f[9] = Numbered("PMK", 6, kEntries);
-    f[10] = "12.34";
-  });
   // Another program's pages of records hold no check value.
   int pageSize = 0;
   std::set<int> recordPages;
@@ -416,6 +389,87 @@ TEST_F(RebuildOfficeScaleTest, AnAccountWrittenByAnotherSqliteProgramKeepsEveryE
             (std::vector<Box>{DamagedRebuildBox(
                 "C:\\ZARNE\\DATA\\ACCOUNT", "C:\\ZARNE\\DATA\\ACTBU", "C:\\ZARNE\\DATA\\ACTPROB",
                 kEntries + 1, kEntries + 1, 0, true, unchecked)}));
+  EXPECT_TRUE(Images(kPlainAccount, "ACCOUNT", &rows) == before) << "the entries changed";
+  EXPECT_EQ(rows, size_t(kEntries + 1));
+  EXPECT_EQ(PagesFailingCheck(table), std::vector<int>{});
+}
+
+/* The real zrnfix32 on a desktop of its own (Xvfb and openbox): File|Rebuild... by X keys,
+   ACCOUNT (the first table of the list) taken, the box it ends with kept as a picture named
+   shot and answered. Answers that box's caption, or what did not show. */
+std::string RebuildAccountOnADesktop(const std::string& shot) {
+  Desktop desktop;
+  OtherProgram program(ZRNFIX32_PROGRAM, desktop.Display());
+  const long frame = desktop.WaitForWindow("^ZarneFix$");
+  if (!frame) return "no ZarneFix frame";
+  desktop.Run({"xdotool", "windowactivate", "--sync", std::to_string(frame)});
+  desktop.Key("alt+f Return");
+  if (!desktop.WaitForWindow("^Rebuild$")) return "no Rebuild dialog";
+  desktop.Key("Home Return");
+  const long box = desktop.WaitForWindow("^(Success|Warning|Error)$");
+  if (!box) return "no box";
+  const std::string caption = desktop.Title(box);
+  desktop.StableShot();
+  desktop.Shoot(shot);
+  desktop.Key("Return");
+  EXPECT_TRUE(desktop.WaitForWindowGone(box));
+  EXPECT_EQ(program.Terminate(), 0);
+  return caption;
+}
+
+TEST_F(RebuildOfficeScaleTest, TheRealProgramOnADesktopKeepsEveryWholeRecordOfEachKindOfDamage) {
+  FillAccount();
+  const std::string table = DataFile("ACCOUNT.DB");
+  const std::string sound = FileBytes(table);
+  int pageSize = 0;
+  const std::vector<PageInfo> pages = PagesOf(table, &pageSize);
+  const std::vector<RecordCell> cells = RecordCellsOf(sound, pageSize, pages, "AMK", kMarkerLength);
+  size_t rows = 0;
+  const auto images = Images(kAccount, "ACCOUNT", &rows);
+  ASSERT_EQ(rows, size_t(kEntries));
+  int root = 0;
+  for (const PageInfo& page : pages) {
+    if (page.tree == "records" && page.kind == "internal" && !root) root = page.number;
+  }
+  ASSERT_GT(root, 0);
+  const size_t page = size_t(pageSize);
+  const RecordCell& middle = cells[cells.size() / 2];
+  auto inverted = [&](size_t at, size_t length) {
+    std::string bytes = sound;
+    for (size_t i = 0; i < length; ++i) bytes[at + i] = char(~bytes[at + i]);
+    return bytes;
+  };
+  std::string torn = sound;  // a write that stopped halfway: the second half still zero
+  std::fill_n(torn.begin() + long((middle.page - 1) * page + page / 2), page / 2, '\0');
+  const std::vector<std::tuple<std::string, std::string, std::string>> kinds = {
+      {"a torn page", "torn", torn},
+      {"four bytes of one amount", "amount", inverted(middle.end - 6, 4)},
+      {"the file header", "header", inverted(0, 100)},
+      {"the root page", "root", inverted(size_t(root - 1) * page, page)},
+      {"a cut inside a page", "cut", sound.substr(0, sound.size() - 3 * page - 1000)},
+      {"a zero-length file", "empty", ""},
+  };
+  for (const auto& [kind, name, damaged] : kinds) {
+    SCOPED_TRACE(kind);
+    WriteBytes(table, damaged);
+    std::filesystem::remove(DataFile("ACTBU.DB"));
+    std::filesystem::remove(DataFile("ACTPROB.DB"));
+    const std::string caption = RebuildAccountOnADesktop("zrnfix32_desktop_" + name);
+    size_t setAside = 0;
+    const size_t kept = ExpectWholeRecordsKept(damaged, sound, cells, pageSize, images, &setAside);
+    // Success only when every entry is in the table or set aside.
+    EXPECT_EQ(caption, kept + setAside == size_t(kEntries) ? "Success" : "Warning");
+    EXPECT_EQ(FileBytes(DataFile("ACTBU.DB")), damaged);
+    EXPECT_EQ(PagesFailingCheck(table), std::vector<int>{});
+  }
+
+  // A table another SQLite program wrote: every entry kept.
+  std::filesystem::remove_all(HostDir(kDataDir));
+  std::filesystem::create_directories(HostDir(kDataDir));
+  FillPlainAccount();
+  const auto before = Images(kPlainAccount, "ACCOUNT", &rows);
+  ASSERT_EQ(rows, size_t(kEntries + 1));
+  EXPECT_EQ(RebuildAccountOnADesktop("zrnfix32_desktop_plain"), "Success");
   EXPECT_TRUE(Images(kPlainAccount, "ACCOUNT", &rows) == before) << "the entries changed";
   EXPECT_EQ(rows, size_t(kEntries + 1));
   EXPECT_EQ(PagesFailingCheck(table), std::vector<int>{});

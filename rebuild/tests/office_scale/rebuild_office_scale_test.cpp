@@ -136,15 +136,16 @@ class RebuildOfficeScaleTest : public RebuildTest {
     EXPECT_FALSE(std::filesystem::exists(DataFile(std::string(t.backup) + "1.DB")));
   }
 
-  /* After a rebuild of ACCOUNT from damaged (sound, changed): every record whose cell is
-     whole is kept byte for byte. Answers the records kept; *setAside: those in ACTPROB. */
-  size_t ExpectWholeRecordsKept(const std::string& damaged, const std::string& sound,
-                                const std::vector<RecordCell>& cells, int pageSize,
-                                const std::map<std::string, std::string>& images,
+  /* After a rebuild of the table from damaged (sound, changed): every record whose cell is
+     whole is kept byte for byte. Answers the records kept; *setAside: those in its problems
+     table. */
+  size_t ExpectWholeRecordsKept(const LargeTable& t, const std::string& damaged,
+                                const std::string& sound, const std::vector<RecordCell>& cells,
+                                int pageSize, const std::map<std::string, std::string>& images,
                                 size_t* setAside) {
     size_t kept = 0, whole = 0;
-    const auto after = Images(kAccount, "ACCOUNT", &kept);
-    Images(kAccount, "ACTPROB", setAside);
+    const auto after = Images(t, t.name, &kept);
+    Images(t, t.problems, setAside);
     for (const RecordCell& cell : cells) {
       if (!CellIntact(damaged, sound, cell, pageSize)) continue;
       ++whole;
@@ -340,7 +341,8 @@ TEST_F(RebuildOfficeScaleTest, AccountOf100000Entries) {
     Boxes().Clear();
     RebuildByKeys("ACCOUNT");
     size_t setAside = 0;
-    const size_t kept = ExpectWholeRecordsKept(damaged, sound, cells, pageSize, images, &setAside);
+    const size_t kept =
+        ExpectWholeRecordsKept(kAccount, damaged, sound, cells, pageSize, images, &setAside);
     // The schema rows and the primary index are untouched in each kind: the loss is counted.
     EXPECT_EQ(BoxesShown(),
               (std::vector<Box>{DamagedRebuildBox(
@@ -395,9 +397,9 @@ TEST_F(RebuildOfficeScaleTest, AnAccountWrittenByAnotherSqliteProgramKeepsEveryE
 }
 
 /* The real zrnfix32 on a desktop of its own (Xvfb and openbox): File|Rebuild... by X keys,
-   ACCOUNT (the first table of the list) taken, the box it ends with kept as a picture named
-   shot and answered. Answers that box's caption, or what did not show. */
-std::string RebuildAccountOnADesktop(const std::string& shot) {
+   the table taken in the list by listKeys, the box it ends with kept as a picture named shot
+   and answered. Answers that box's caption, or what did not show. */
+std::string RebuildOnADesktop(const std::string& listKeys, const std::string& shot) {
   Desktop desktop;
   OtherProgram program(ZRNFIX32_PROGRAM, desktop.Display());
   const long frame = desktop.WaitForWindow("^ZarneFix$");
@@ -405,7 +407,7 @@ std::string RebuildAccountOnADesktop(const std::string& shot) {
   desktop.Run({"xdotool", "windowactivate", "--sync", std::to_string(frame)});
   desktop.Key("alt+f Return");
   if (!desktop.WaitForWindow("^Rebuild$")) return "no Rebuild dialog";
-  desktop.Key("Home Return");
+  desktop.Key(listKeys);
   const long box = desktop.WaitForWindow("^(Success|Warning|Error)$");
   if (!box) return "no box";
   const std::string caption = desktop.Title(box);
@@ -416,6 +418,10 @@ std::string RebuildAccountOnADesktop(const std::string& shot) {
   EXPECT_EQ(program.Terminate(), 0);
   return caption;
 }
+
+// ACCOUNT is the first of the list, BUYER the third.
+const char kAccountInList[] = "Home Return";
+const char kBuyerInList[] = "Home Down Down Return";
 
 TEST_F(RebuildOfficeScaleTest, TheRealProgramOnADesktopKeepsEveryWholeRecordOfEachKindOfDamage) {
   FillAccount();
@@ -454,9 +460,10 @@ TEST_F(RebuildOfficeScaleTest, TheRealProgramOnADesktopKeepsEveryWholeRecordOfEa
     WriteBytes(table, damaged);
     std::filesystem::remove(DataFile("ACTBU.DB"));
     std::filesystem::remove(DataFile("ACTPROB.DB"));
-    const std::string caption = RebuildAccountOnADesktop("zrnfix32_desktop_" + name);
+    const std::string caption = RebuildOnADesktop(kAccountInList, "zrnfix32_desktop_" + name);
     size_t setAside = 0;
-    const size_t kept = ExpectWholeRecordsKept(damaged, sound, cells, pageSize, images, &setAside);
+    const size_t kept =
+        ExpectWholeRecordsKept(kAccount, damaged, sound, cells, pageSize, images, &setAside);
     // Success only when every entry is in the table or set aside.
     EXPECT_EQ(caption, kept + setAside == size_t(kEntries) ? "Success" : "Warning");
     EXPECT_EQ(FileBytes(DataFile("ACTBU.DB")), damaged);
@@ -469,10 +476,31 @@ TEST_F(RebuildOfficeScaleTest, TheRealProgramOnADesktopKeepsEveryWholeRecordOfEa
   FillPlainAccount();
   const auto before = Images(kPlainAccount, "ACCOUNT", &rows);
   ASSERT_EQ(rows, size_t(kEntries + 1));
-  EXPECT_EQ(RebuildAccountOnADesktop("zrnfix32_desktop_plain"), "Success");
+  EXPECT_EQ(RebuildOnADesktop(kAccountInList, "zrnfix32_desktop_plain"), "Success");
   EXPECT_TRUE(Images(kPlainAccount, "ACCOUNT", &rows) == before) << "the entries changed";
   EXPECT_EQ(rows, size_t(kEntries + 1));
   EXPECT_EQ(PagesFailingCheck(table), std::vector<int>{});
+
+  // BUYER of 20,000 closing files with part of a leaf overwritten.
+  FillBuyer();
+  const std::string buyer = DataFile("BUYER.DB");
+  const std::string buyerSound = FileBytes(buyer);
+  const std::vector<RecordCell> buyerCells = RecordCellsOf(
+      buyerSound, pageSize, PagesOf(buyer, &pageSize), kBuyer.markerPrefix, kMarkerLength);
+  const auto buyerImages = Images(kBuyer, "BUYER", &rows);
+  ASSERT_EQ(rows, size_t(kFiles));
+  std::string damaged = buyerSound;
+  const RecordCell& cell = buyerCells[buyerCells.size() / 2];
+  for (size_t i = 0; i < 700; ++i) damaged[size_t(cell.page - 1) * page + 900 + i] ^= 0x5A;
+  WriteBytes(buyer, damaged);
+  const std::string caption = RebuildOnADesktop(kBuyerInList, "zrnfix32_desktop_buyer");
+  size_t setAside = 0;
+  const size_t kept = ExpectWholeRecordsKept(kBuyer, damaged, buyerSound, buyerCells, pageSize,
+                                             buyerImages, &setAside);
+  EXPECT_LT(kept, size_t(kFiles));
+  EXPECT_EQ(caption, kept + setAside == size_t(kFiles) ? "Success" : "Warning");
+  EXPECT_EQ(FileBytes(DataFile("BUYBU.DB")), damaged);
+  EXPECT_EQ(PagesFailingCheck(buyer), std::vector<int>{});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Audits a table file apart from the engine. Prints two lines:
 
-    failing <page numbers whose check value does not hold, or "none">
+    failing <the first 20 pages whose check value does not hold, and how many; or "none">
     records <count> <sha256 over every record's values, sorted>
 
 A page keeps its check value in its last 8 bytes (big-endian): FNV-1a over the page number
@@ -57,5 +57,6 @@ def records_digest(path):
 path = sys.argv[1]
 with open(path, "rb") as f:
     failing = failing_pages(f.read())
-print("failing", " ".join(map(str, failing)) or "none")
+shown = " ".join(map(str, failing[:20])) + (" ... (%d pages)" % len(failing) if len(failing) > 20 else "")
+print("failing", shown or "none")
 print("records %d %s" % records_digest(path))

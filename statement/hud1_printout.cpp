@@ -19,6 +19,7 @@
 #include "hud_field_names.h"
 #include "table_field_names.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -48,9 +49,11 @@ constexpr int kSagentTaxId = sagent_field::kSATAXID;
 
 /* A blank date prints as nothing, as the screen shows it. */
 std::string FieldText(RespaWindow* view, int id, char mode, unsigned size = kRowTextSize) {
-  std::string text(size, '\0');
-  FormatFieldTextById(view, id, text.data(), size, mode, "");
-  text.resize(std::strlen(text.c_str()));
+  // Formatted on the stack: a page formats hundreds of fields, and a cleared string of the
+  // row's full size for each was a cost of its own.
+  char text[kRowTextSize];
+  text[0] = '\0';
+  FormatFieldTextById(view, id, text, std::min(size, kRowTextSize), mode, "");
   return text;
 }
 

@@ -164,6 +164,13 @@ void PdfPaintEngine::applyClip(const Clip& wanted) {
   out_ += "W n\n";
 }
 
+void PdfPaintEngine::applyPainterClip(QPainter& painter, const QRectF& deviceBox) {
+  // Most fields are drawn with no clip on the painter and none in force on the page: then
+  // there is nothing to build or compare.
+  if (!emittedClip_.on && !painter.hasClipping()) return;
+  applyClip(ClipOf(painter, deviceBox));
+}
+
 void PdfPaintEngine::beginDrawing() {
   endText();
   applyClip(painterClip_);
@@ -548,7 +555,7 @@ void PdfPaintEngine::fillRect(QPainter& painter, const QRectF& rect, const QColo
   }
   const QRectF box = rect.translated(world.dx(), world.dy());
   endText();
-  applyClip(ClipOf(painter, box));
+  applyPainterClip(painter, box);
   setFill(color);
   appendPoint(box.topLeft());
   out_ += ' ';
@@ -577,7 +584,7 @@ bool PdfPaintEngine::drawGlyphRuns(QPainter& painter, QPointF baseline,
   const double right = runs.back().positions.last().x() + em;
   const QRectF box(origin.x() + left, origin.y() - face.ascent(), right - left,
                    face.ascent() + face.descent());
-  applyClip(ClipOf(painter, box));
+  applyPainterClip(painter, box);
   setFill(color);
 
   if (glyphCount == text.size()) {

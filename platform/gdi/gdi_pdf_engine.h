@@ -81,6 +81,8 @@ class PdfPaintEngine final : public QPaintEngine {
   /* The painter's clip in device units; none where it would not cut into the box. */
   static Clip ClipOf(QPainter& painter, const QRectF& deviceBox);
   void applyClip(const Clip& wanted);
+  /* applyClip(ClipOf(painter, deviceBox)), without making a clip where none is wanted. */
+  void applyPainterClip(QPainter& painter, const QRectF& deviceBox);
   void beginDrawing();  // closes text, puts the painter's clip in force
   void endText();
   void setFill(const QColor& color);

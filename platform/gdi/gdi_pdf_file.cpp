@@ -143,15 +143,17 @@ void PdfFile::abandon() {
 
 void AppendInt(std::string& out, long long value) {
   char digits[24];
-  int n = 0;
   bool negative = value < 0;
   unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
+  // Written from the end of the buffer and appended at once: a page's content is mostly
+  // numbers, and appending digit by digit cost more than working them out.
+  int at = sizeof digits;
   do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude);
-  if (negative) out.push_back('-');
-  while (n) out.push_back(digits[--n]);
+  if (negative) digits[--at] = '-';
+  out.append(digits + at, sizeof digits - static_cast<size_t>(at));
 }
 
 void AppendNumber(std::string& out, double value) {

@@ -164,13 +164,6 @@ void PdfPaintEngine::applyClip(const Clip& wanted) {
   out_ += "W n\n";
 }
 
-void PdfPaintEngine::applyPainterClip(QPainter& painter, const QRectF& deviceBox) {
-  // Most fields are drawn with no clip on the painter and none in force on the page: then
-  // there is nothing to build or compare.
-  if (!emittedClip_.on && !painter.hasClipping()) return;
-  applyClip(ClipOf(painter, deviceBox));
-}
-
 void PdfPaintEngine::beginDrawing() {
   endText();
   applyClip(painterClip_);
@@ -555,7 +548,7 @@ void PdfPaintEngine::fillRect(QPainter& painter, const QRectF& rect, const QColo
   }
   const QRectF box = rect.translated(world.dx(), world.dy());
   endText();
-  applyPainterClip(painter, box);
+  if (clipInPlay(painter)) applyClip(ClipOf(painter, box));
   setFill(color);
   appendPoint(box.topLeft());
   out_ += ' ';
@@ -576,15 +569,17 @@ bool PdfPaintEngine::drawGlyphRuns(QPainter& painter, QPointF baseline,
   if (glyphCount == 0) return true;
   const QRawFont& face = runs.front().face;
 
-  // Text wholly inside a one-rectangle clip needs no clip: the page stays one state.
-  // (Its extent: the font's cell, a fifth of the em before the first glyph's origin and
-  // a whole em after the last one's.)
-  const double em = face.pixelSize();
-  const double left = runs.front().positions.first().x() - em / 5;
-  const double right = runs.back().positions.last().x() + em;
-  const QRectF box(origin.x() + left, origin.y() - face.ascent(), right - left,
-                   face.ascent() + face.descent());
-  applyPainterClip(painter, box);
+  if (clipInPlay(painter)) {
+    // Text wholly inside a one-rectangle clip needs no clip: the page stays one state.
+    // (Its extent: the font's cell, a fifth of the em before the first glyph's origin and
+    // a whole em after the last one's.)
+    const double em = face.pixelSize();
+    const double left = runs.front().positions.first().x() - em / 5;
+    const double right = runs.back().positions.last().x() + em;
+    const QRectF box(origin.x() + left, origin.y() - face.ascent(), right - left,
+                     face.ascent() + face.descent());
+    applyClip(ClipOf(painter, box));
+  }
   setFill(color);
 
   if (glyphCount == text.size()) {

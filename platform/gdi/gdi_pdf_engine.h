@@ -81,8 +81,9 @@ class PdfPaintEngine final : public QPaintEngine {
   /* The painter's clip in device units; none where it would not cut into the box. */
   static Clip ClipOf(QPainter& painter, const QRectF& deviceBox);
   void applyClip(const Clip& wanted);
-  /* applyClip(ClipOf(painter, deviceBox)), without making a clip where none is wanted. */
-  void applyPainterClip(QPainter& painter, const QRectF& deviceBox);
+  /* Whether a clip need be worked out for what is drawn next: the painter clips, or the page
+     has a clip in force. Most fields have neither, and then none is built and compared. */
+  bool clipInPlay(QPainter& painter) const { return emittedClip_.on || painter.hasClipping(); }
   void beginDrawing();  // closes text, puts the painter's clip in force
   void endText();
   void setFill(const QColor& color);

@@ -157,6 +157,11 @@ void AppendInt(std::string& out, long long value) {
 }
 
 void AppendNumber(std::string& out, double value) {
+  // Whole numbers, most of what a page's coordinates are, go straight out as such.
+  if (std::fabs(value) < 1e12) {
+    const long long whole = static_cast<long long>(value);
+    if (static_cast<double>(whole) == value) return AppendInt(out, whole);
+  }
   if (!std::isfinite(value)) value = 0;
   long long thousandths = RoundToInteger(value * 1000);
   if (thousandths % 1000 == 0) {

@@ -404,12 +404,17 @@ std::string RebuildOnADesktop(const std::string& listKeys, const std::string& sh
   OtherProgram program(ZRNFIX32_PROGRAM, desktop.Display());
   const long frame = desktop.WaitForWindow("^ZarneFix$");
   if (!frame) return "no ZarneFix frame";
+  // Keys go to the window the window manager made active: each is waited for, as a user
+  // looks before typing.
   desktop.Run({"xdotool", "windowactivate", "--sync", std::to_string(frame)});
+  if (!desktop.WaitUntil([&] { return desktop.ActiveWindow() == frame; })) return "frame inactive";
   desktop.Key("alt+f Return");
-  if (!desktop.WaitForWindow("^Rebuild$")) return "no Rebuild dialog";
+  const long dialog = desktop.WaitForWindow("^Rebuild$");
+  if (!dialog || !desktop.WaitUntil([&] { return desktop.ActiveWindow() == dialog; }))
+    return "no active Rebuild dialog";
   desktop.Key(listKeys);
   const long box = desktop.WaitForWindow("^(Success|Warning|Error)$");
-  if (!box) return "no box";
+  if (!box || !desktop.WaitUntil([&] { return desktop.ActiveWindow() == box; })) return "no box";
   const std::string caption = desktop.Title(box);
   desktop.StableShot();
   desktop.Shoot(shot);

@@ -262,12 +262,16 @@ long Desktop::StartProgram() {
     std::ofstream(root_ + "/windows/zarne.ini") << zarneIni_;
   }
   fs::permissions(work_ + "/run", fs::perms::owner_all);
-  program_ =
-      Spawn({ZARNE32_PROGRAM},
-            {"PATH=/usr/bin:/bin", "DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
-             "ZARNE_ROOT=" + root_, "HOME=" + work_ + "/home",
-             "XDG_DATA_HOME=" + work_ + "/home/.local/share", "XDG_RUNTIME_DIR=" + work_ + "/run"},
-            work_ + "/zarne32.log");
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin",
+                                          "DISPLAY=" + display_,
+                                          "QT_QPA_PLATFORM=xcb",
+                                          "ZARNE_ROOT=" + root_,
+                                          "HOME=" + work_ + "/home",
+                                          "XDG_DATA_HOME=" + work_ + "/home/.local/share",
+                                          "XDG_RUNTIME_DIR=" + work_ + "/run"};
+  // The desktop's language when the test names one; otherwise none, as in a bare session.
+  if (!language_.empty()) environment.push_back("LANG=" + language_);
+  program_ = Spawn({ZARNE32_PROGRAM}, environment, work_ + "/zarne32.log");
   long frame = 0;
   bool maximised = WaitUntil([&] {
     std::vector<long> frames = Windows("^Zarne$");

@@ -57,6 +57,9 @@ class Desktop {
   long StartProgram();
   /* The same, with zarne.ini holding the text before the program starts. */
   long StartProgramWithIni(const std::string& zarneIni);
+  /* The desktop's language (LANG, "de_DE.UTF-8") the program starts under from now on; by
+     default it starts with none. */
+  void SetProgramLanguage(const std::string& language) { language_ = language; }
   /* The program's exit code once it ended by itself (128+n after a signal n); -1 before. */
   int ProgramExitCode() const { return exitCode_; }
   pid_t ProgramPid() const { return program_; }
@@ -131,6 +134,7 @@ class Desktop {
   pid_t program_ = -1;
   int exitCode_ = -1;
   std::string zarneIni_;
+  std::string language_;
 };
 
 #endif

@@ -267,9 +267,17 @@ void EraseBackground(HDC dc, const RECT& update) {
 /* The row whose extent holds y (the first or last visible one outside them). */
 int TouchedRow(int y, int fallback) {
   TesselRecord* record = gLockedRecord;
-  for (int r = record->topRow; r <= record->lastVisibleRow && r < record->rowCount; ++r) {
+  if (record->dropDown && record->dropDownClosed) {
     int top = 0, bottom = 0;
-    if (RowExtent(r, &top, &bottom) && y <= bottom) return y < top ? fallback : r;
+    bool shown = RowExtent(record->topRow, &top, &bottom);
+    return shown && y >= top && y <= bottom ? record->topRow : fallback;
+  }
+  // One walk down the visible rows: RowExtent would add up the rows above each one again.
+  int top = record->headingHeight;
+  for (int r = record->topRow; r <= record->lastVisibleRow && r < record->rowCount; ++r) {
+    int bottom = top + RowPixelHeight(r) - 1;
+    if (y <= bottom) return y < top ? fallback : r;
+    top = bottom + 1;
   }
   return fallback;
 }

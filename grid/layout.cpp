@@ -9,8 +9,10 @@
 
 #include "grid/attributes.h"
 #include "grid/library_state.h"
+#include "grid/rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -154,6 +156,29 @@ int RowPixelHeight(int row) {
   return own > 0 ? own : gLockedRecord->rowHeight;
 }
 
+int RowsPixelHeight(int from, int to) {
+  TesselRecord* record = gLockedRecord;
+  if (to <= from) return 0;
+  if (gCurrentStyle & TSS_VIRTUALMEM) return (to - from) * record->rowHeight;
+  // Painting asks this for every cell: the row store is looked up once for the whole span
+  // rather than once a row.
+  const uint8_t* address = record->virtualOn ? nullptr : RowAddress(from);
+  if (!address) {
+    int height = 0;
+    for (int r = from; r < to; ++r) height += RowPixelHeight(r);
+    return height;
+  }
+  const uint32_t headOffset = RowHeaderSize() - 4;
+  int height = 0;
+  for (int r = from; r < to; ++r, address += record->rowLength) {
+    uint32_t head = 0;
+    if (r < record->rowCount) std::memcpy(&head, address + headOffset, 4);
+    int own = head ? AttrHead(head)->height : 0;
+    height += own > 0 ? own : record->rowHeight;
+  }
+  return height;
+}
+
 void RecomputeLastVisibleRow() {
   TesselRecord* record = gLockedRecord;
   if (record->virtualOn) {
@@ -231,9 +256,8 @@ bool RowExtent(int row, int* top, int* bottom) {
   bool designEmpty = record->designMode && record->rowCount == 0;
   if (!designEmpty && (row < 0 || row >= record->rowCount)) return false;
   if (row < record->topRow || (!designEmpty && row > record->lastVisibleRow)) return false;
-  int y = record->headingHeight;
-  for (int r = record->topRow; r < row; ++r)
-    y += designEmpty ? record->rowHeight : RowPixelHeight(r);
+  int y = record->headingHeight + (designEmpty ? (row - record->topRow) * record->rowHeight
+                                               : RowsPixelHeight(record->topRow, row));
   *top = y;
   *bottom = y + (designEmpty ? record->rowHeight : RowPixelHeight(row)) - 1;
   return true;

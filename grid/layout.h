@@ -29,6 +29,8 @@ int LockedWidth();
 
 /* The height of a row: its own, else the grid's row height. */
 int RowPixelHeight(int row);
+/* The heights of rows [from, to) added up. */
+int RowsPixelHeight(int from, int to);
 void RecomputeLastVisibleRow();
 void RecomputeLastVisibleColumn();
 int LastFullyVisibleRow();

@@ -36,9 +36,7 @@ int VisibleColumnFrom(int column) {
 }
 
 int DistanceBetweenRows(int from, int to) {
-  int distance = 0;
-  for (int r = std::min(from, to); r < std::max(from, to); ++r) distance += RowPixelHeight(r);
-  return distance;
+  return RowsPixelHeight(std::min(from, to), std::max(from, to));
 }
 
 int DistanceBetweenColumns(int from, int to) {
@@ -114,7 +112,9 @@ int SetTopRow(int row) {
     UpdateScrollBars();
     return 0;
   }
-  UpdateWindow(gCurrentGrid);
+  // What waits to be painted moves with the scrolled pixels, so it is painted once, where it
+  // lands: moving the current row off the bottom edge paints the rows it changed together
+  // with the row scrolled in.
   HideFocusMark();
   int distance = DistanceBetweenRows(record->topRow, row);
   bool down = row > record->topRow;

@@ -1,9 +1,12 @@
 // Scrolling by the real scroll bar and by messages: the down arrow, a thumb dragged to the
 // end of 100,000 rows, every row count from 32,767 to 40,000 at the bar's end, what one
-// line down draws, and a top row set to itself drawing nothing.
+// line down draws, a top row set to itself drawing nothing, and Down on the bottom row.
 #include "grid/tests/grid_fixture.h"
 
+#include "platform/testing/screenshot.h"
 #include "platform/testing/synthetic_input.h"
+
+#include <QImage>
 
 #include <set>
 #include <string>
@@ -12,9 +15,9 @@ namespace {
 
 class GridScrolling : public GridTest {
  protected:
-  /* A grid whose data area holds exactly `rows` whole rows. */
-  HWND ExactGrid(int rows, int count) {
-    HWND grid = MakeGrid(TSS_OWNERDEF | TSS_HGRID | TSS_VGRID | WS_VSCROLL, 300, 200);
+  /* A grid whose data area holds exactly `rows` whole rows, and `spare` pixels of the next. */
+  HWND ExactGrid(int rows, int count, DWORD extraStyle = 0, int spare = 0) {
+    HWND grid = MakeGrid(TSS_OWNERDEF | TSS_HGRID | TSS_VGRID | WS_VSCROLL | extraStyle, 300, 200);
     Send(grid, TSM_SETCOLCOUNT, 2);
     Send(grid, TSM_SETCOLTYPE, 0, TST_INT4);
     Send(grid, TSM_SETCOLTYPE, 1, TST_INT4);
@@ -24,7 +27,7 @@ class GridScrolling : public GridTest {
     int frame = (window.bottom - window.top) - client.bottom;
     int height =
         static_cast<int>(Send(grid, TSM_GETMETRIC, 3) + rows * Send(grid, TSM_GETMETRIC, 1));
-    SetWindowPos(grid, nullptr, 0, 0, window.right - window.left, height + frame,
+    SetWindowPos(grid, nullptr, 0, 0, window.right - window.left, height + frame + spare,
                  SWP_NOMOVE | SWP_NOZORDER);
     Grow(grid, 0, count);
     return grid;
@@ -38,12 +41,16 @@ class GridScrolling : public GridTest {
     SendMessage(grid, WM_SETREDRAW, TRUE, 0);
     UpdateWindow(grid);
   }
-  static std::set<std::string> TextsDrawn(HDC dc) {
-    std::set<std::string> texts;
+  static std::multiset<std::string> EachTextDrawn(HDC dc) {
+    std::multiset<std::string> texts;
     for (const GdiDrawRecord& call : GdiRecordedCalls(dc))
       if (call.call == "DrawText" || call.call == "TextOut" || call.call == "ExtTextOut")
         texts.insert(call.text);
     return texts;
+  }
+  static std::set<std::string> TextsDrawn(HDC dc) {
+    std::multiset<std::string> each = EachTextDrawn(dc);
+    return {each.begin(), each.end()};
   }
 };
 
@@ -101,4 +108,30 @@ TEST_F(GridScrolling, OneLineDownDrawsOneRowAndTheSameTopDrawsNothing) {
   EXPECT_TRUE(GdiRecordedCalls(dc).empty());
   EXPECT_TRUE(recorder.Commands().empty());
   ReleaseDC(grid, dc);
+}
+
+// Down on the last whole row, its selection following and the focus in the grid: one row
+// scrolls in, and the rows drawn are the one left (deselected), the one entered and the one
+// uncovered, each once; what shows is what a full repaint of the same state shows.
+TEST_F(GridScrolling, DownOnTheBottomRowDrawsOnlyWhatChangedAndLooksAsAFullRepaint) {
+  HWND grid = ExactGrid(8, 50, TSS_ROWSELECT, 5);  // rows 0-7 whole, 5 pixels of row 8
+  SetFocus(grid);
+  Send(grid, TSM_SETCURCELL, 0, 7);
+  UpdateWindow(grid);
+  HDC dc = GetDC(grid);
+  GdiStartRecording(dc);
+  GdiClearRecording(dc);
+  PressKey(VK_DOWN);
+  UpdateWindow(grid);
+  EXPECT_EQ(Send(grid, TSM_GETTOPROW), 1);
+  EXPECT_EQ(Send(grid, TSM_GETCURROW), 8);
+  EXPECT_EQ(EachTextDrawn(dc),
+            (std::multiset<std::string>{"7", "1000007", "8", "1000008", "9", "1000009"}));
+  ReleaseDC(grid, dc);
+  QImage scrolled = GrabWindow(grid);
+  InvalidateRect(grid, nullptr, TRUE);
+  UpdateWindow(grid);
+  QImage repainted = GrabWindow(grid);
+  ASSERT_FALSE(scrolled.isNull());
+  EXPECT_TRUE(scrolled == repainted) << "the scrolled grid differs from its full repaint";
 }

@@ -166,13 +166,13 @@ def server_conversations():
     # names, 1: another topic, 2: a wild query, 4: raw bytes), then transactions, each a
     # selector (type = selector % 5: request, poke, execute, advise start, stop), an item's
     # place in the program's name list and, for a poke, the data's length and bytes.
-    put("dde_server", "requests.bin", bytes([0, 0, 1, 0, 2, 0, 40, 0, 200]))
-    put("dde_server", "poke_money.bin", bytes([0, 1, 5, 9]) + b"1,234.567")
-    put("dde_server", "titles.bin", bytes([0, 2, 0, 2, 3, 2, 3]))
-    put("dde_server", "advise.bin", bytes([0, 3, 4, 1, 4, 8]) + b"2,000.00" + bytes([4, 4]))
-    put("dde_server", "other_topic.bin", bytes([1, 6]) + b"System" + bytes([0, 1]))
-    put("dde_server", "wild.bin", bytes([2]))
-    put("dde_server", "raw_frame.bin", bytes([4]) + frame(b"\x05" + struct.pack("<IHH", 1, 0x4050, 1)
+    put("dde_clients", "requests.bin", bytes([0, 0, 1, 0, 2, 0, 40, 0, 200]))
+    put("dde_clients", "poke_money.bin", bytes([0, 1, 5, 9]) + b"1,234.567")
+    put("dde_clients", "titles.bin", bytes([0, 2, 0, 2, 3, 2, 3]))
+    put("dde_clients", "advise.bin", bytes([0, 3, 4, 1, 4, 8]) + b"2,000.00" + bytes([4, 4]))
+    put("dde_clients", "other_topic.bin", bytes([1, 6]) + b"System" + bytes([0, 1]))
+    put("dde_clients", "wild.bin", bytes([2]))
+    put("dde_clients", "raw_frame.bin", bytes([4]) + frame(b"\x05" + struct.pack("<IHH", 1, 0x4050, 1)
                                                           + b"\x01" + name(b"X") + b"\x01" + blob(b"GetNextTI")))
 
 
@@ -184,13 +184,13 @@ def window_lists():
 
 
 def system_keys():
-    put("system_keys", "configured.ini",
+    put("system_section", "configured.ini",
         "[System]\r\nDirDatabase=C:\\ZARNE\r\nDirCheckCtl=C:\\ZARNE\\CHECKS\r\n"
         "DirPrinters=D:\\PRN\r\nDirPrivate=C:\\Zarne\\Private\r\n")
-    put("system_keys", "empty_values.ini", "[System]\r\nDirDatabase=\r\nDirPrivate=\r\n")
-    put("system_keys", "climbing.ini",
+    put("system_section", "empty_values.ini", "[System]\r\nDirDatabase=\r\nDirPrivate=\r\n")
+    put("system_section", "climbing.ini",
         "[System]\r\nDirDatabase=C:\\..\\..\\ZARNE\r\nDirCheckCtl=C:..\\x\r\nDirPrinters=E:/a/../../b\r\n")
-    put("system_keys", "long.ini", "[System]\r\nDirDatabase=C:\\" + "d" * 300 + "\r\n")
+    put("system_section", "long.ini", "[System]\r\nDirDatabase=C:\\" + "d" * 300 + "\r\n")
 
 
 def command_lines():
@@ -206,7 +206,7 @@ def main():
     scripts()
     resource_scripts()
     for file, text in PROFILE_TEXTS.items():
-        put("profile", file, text)
+        put("profile_files", file, text)
     for file, text in QUERIES.items():
         put("qbe_query", file, text)
     settings()

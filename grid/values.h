@@ -5,7 +5,7 @@
 #ifndef ZARNE_GRID_VALUES_H
 #define ZARNE_GRID_VALUES_H
 
-#include "grid/calendar.h"
+#include "grid/day_counts.h"
 #include "grid/tessel_codes.h"
 #include "platform/gdi/gdi.h"
 

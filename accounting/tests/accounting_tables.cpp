@@ -4,7 +4,7 @@
 */
 #include "accounting_tables.h"
 
-#include "tableaccess/tests/support/shared_tables.h"
+#include "tableaccess/tests/support/test_tables.h"
 #include "tableaccess/engine_session.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_table.h"

@@ -12,7 +12,7 @@
 #include "ledger_editors_fixture.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/winuser.h"
-#include "second_station.h"
+#include "second_station_driver.h"
 #include "tableaccess/value_forms.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "accounting_tables.h"
 #include "platform/testing/dialog_driver.h"
 #include "platform/user/winuser.h"
-#include "second_station.h"
+#include "second_station_driver.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
 #include "tableaccess/px_table.h"

@@ -10,7 +10,7 @@
 #include "platform/gdi/gdi_print.h"
 #include "platform/kernel/paths.h"
 #include "platform/testing/other_programs.h"
-#include "second_station.h"
+#include "second_station_driver.h"
 #include "tableaccess/check_form_settings.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_table.h"

@@ -6,7 +6,7 @@
 ** The expected texts and amounts are written out by hand.
 */
 #include "check_fixture.h"
-#include "second_station.h"
+#include "second_station_driver.h"
 
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"

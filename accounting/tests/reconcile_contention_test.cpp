@@ -9,7 +9,7 @@
 #include "platform/testing/print_job_failure.h"
 #include "platform/user/winuser.h"
 #include "reconcile_fixture.h"
-#include "second_station.h"
+#include "second_station_driver.h"
 #include "tableaccess/value_forms.h"
 
 #include <gtest/gtest.h>

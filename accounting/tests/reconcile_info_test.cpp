@@ -6,7 +6,7 @@
 */
 #include "accounting/account_transfers.h"
 #include "reconcile_fixture.h"
-#include "second_station.h"
+#include "second_station_driver.h"
 #include "platform/user/winuser.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/value_forms.h"

@@ -6,7 +6,7 @@
 #include "accounting/bank_lists.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
-#include "tableaccess/tests/support/shared_tables.h"
+#include "tableaccess/tests/support/test_tables.h"
 #include "tableaccess/value_forms.h"
 #include "bench/bench_write.h"
 

@@ -2,7 +2,7 @@
 // counts. Expected texts are worked by hand from the picture rules; dates are checked
 // against a Gregorian ordinal computed independently (the days-from-civil count), whose
 // offset to the grid's day counts Python's datetime gives: 2299160 - 577736 = 1721424.
-#include "grid/calendar.h"
+#include "grid/day_counts.h"
 #include "grid/values.h"
 #include "grid/tests/grid_fixture.h"
 

@@ -3,7 +3,7 @@
 */
 #include "shell_tables.h"
 
-#include "tableaccess/tests/support/shared_tables.h"
+#include "tableaccess/tests/support/test_tables.h"
 #include "tableaccess/engine_session.h"
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"

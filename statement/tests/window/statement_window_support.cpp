@@ -3,7 +3,7 @@
 */
 #include "statement/tests/window/statement_window_support.h"
 
-#include "tableaccess/tests/support/shared_tables.h"
+#include "tableaccess/tests/support/test_tables.h"
 #include "platform/framework/application.h"
 #include "platform/framework/mdi.h"
 #include "platform/framework/scroller.h"

@@ -1,8 +1,8 @@
 /*
 ** Running the second station, the tests' other program on the same tables.
 */
-#ifndef ZARNE_ACCOUNTING_TESTS_SECOND_STATION_H
-#define ZARNE_ACCOUNTING_TESTS_SECOND_STATION_H
+#ifndef ZARNE_ACCOUNTING_TESTS_SECOND_STATION_DRIVER_H
+#define ZARNE_ACCOUNTING_TESTS_SECOND_STATION_DRIVER_H
 
 #include "platform/testing/other_programs.h"
 

@@ -2,7 +2,7 @@
 ** Day counts and dates, by the classic Julian-day formulas with the Gregorian switch
 ** after 1582-10-04; integer parts truncate as the formulas were written.
 */
-#include "grid/calendar.h"
+#include "grid/day_counts.h"
 
 long DateToJulian(int year, int month, int day) {
   if (month < 3) {

@@ -9,7 +9,7 @@
 ** decode, the server must end the conversation its client closed, and it must stay alive
 ** for the next client.
 **
-** Its options (dde_server.options) leave the search for leaked memory to the end of a run:
+** Its options (dde_clients.options) leave the search for leaked memory to the end of a run:
 ** the display library's own caches (a blinking caret's text layout, the socket watch lists)
 ** end a third of the inputs holding a little more memory than they began with, and each such
 ** input would otherwise be run twice and followed by a search of the whole heap. What the

@@ -2,8 +2,8 @@
 ** Calendar arithmetic on day counts (the Julian day number minus one: 1582-10-15 is
 ** 2299160, 1900-01-01 is 2415020), and the date and time components values split into.
 */
-#ifndef ZARNE_GRID_CALENDAR_H
-#define ZARNE_GRID_CALENDAR_H
+#ifndef ZARNE_GRID_DAY_COUNTS_H
+#define ZARNE_GRID_DAY_COUNTS_H
 
 #include <cstdint>
 

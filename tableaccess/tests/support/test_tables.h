@@ -4,8 +4,8 @@
 ** and opened into the program-wide table set, and the program-wide ACCOUNT and BANK records.
 ** One set-up for the test fixtures of every module, so they cannot drift apart.
 */
-#ifndef ZARNE_TABLEACCESS_TESTS_SUPPORT_SHARED_TABLES_H
-#define ZARNE_TABLEACCESS_TESTS_SUPPORT_SHARED_TABLES_H
+#ifndef ZARNE_TABLEACCESS_TESTS_SUPPORT_TEST_TABLES_H
+#define ZARNE_TABLEACCESS_TESTS_SUPPORT_TEST_TABLES_H
 
 #include <string>
 

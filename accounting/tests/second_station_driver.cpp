@@ -1,7 +1,7 @@
 /*
 ** Starting the second station and reading its answer.
 */
-#include "second_station.h"
+#include "second_station_driver.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 /*
 ** Making, opening and closing the tests' shared tables.
 */
-#include "tableaccess/tests/support/shared_tables.h"
+#include "tableaccess/tests/support/test_tables.h"
 
 #include "catalogue/tabgen32.h"
 #include "tableaccess/engine_session.h"

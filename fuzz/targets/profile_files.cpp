@@ -5,7 +5,7 @@
 ** may write past its buffer; cut answers keep their documented shape; a write reads back and
 ** leaves every other value as it was.
 ** The fuzzer counts a feature as rare, for its choice of which input to change next, up to 32
-** sightings rather than 255 (profile.options): it looked every feature an input reached up in
+** sightings rather than 255 (profile_files.options): it looked every feature an input reached up in
 ** its list of rare ones, some three percent of the whole time. What counts as new
 ** coverage, and so what is kept in the corpus, is decided as before.
 */

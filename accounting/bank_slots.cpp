@@ -8,10 +8,7 @@
 
 #include "table_field_names.h"
 
-namespace {
-constexpr int kKeyNumberField = bank_field::kKeyNumber;
-constexpr int kAccountNameField = bank_field::kAccountName;
-}  // namespace
+namespace {}  // namespace
 
 TBankSlots ReadBankSlots(TPXRecord& bank, size_t maxChars) {
   TBankSlots names;
@@ -19,9 +16,9 @@ TBankSlots ReadBankSlots(TPXRecord& bank, size_t maxChars) {
   for (bool more = bank.First(); more; more = bank.Next()) {
     if (!bank.Read(0)) break;
     SHORT key = -1;
-    if (!bank.GetShort(kKeyNumberField, key) || !IsBankKey(key)) continue;
+    if (!bank.GetShort(bank_field::kKeyNumber, key) || !IsBankKey(key)) continue;
     char name[128] = "";
-    if (!bank.GetString(kAccountNameField, name, sizeof name)) name[0] = '\0';
+    if (!bank.GetString(bank_field::kAccountName, name, sizeof name)) name[0] = '\0';
     std::string text(name);
     if (text.size() > maxChars) text.resize(maxChars);
     if (!text.empty()) names[key] = text;

@@ -22,7 +22,6 @@ TPosXYWHXfer gPosXYWHXfer;
 namespace {
 // Five characters and the terminator: digits, a minus sign only in the first place.
 constexpr UINT kPositionLimit = 6;
-constexpr int kTestButton = IDC_CHECKFORM_TEST;
 
 struct TItemButton {
   UINT id;
@@ -111,7 +110,7 @@ EV_COMMAND_AND_ID(IDC_CHECKFORM_FILENUMBER, CmItem),
     EV_COMMAND_AND_ID(IDC_CHECKFORM_WORDS, CmItem),
     EV_COMMAND_AND_ID(IDC_CHECKFORM_LOWERAMOUNT, CmItem),
     EV_COMMAND_AND_ID(IDC_CHECKFORM_PAYEE, CmItem),
-    EV_COMMAND(kTestButton, CmTest), END_RESPONSE_TABLE;
+    EV_COMMAND(IDC_CHECKFORM_TEST, CmTest), END_RESPONSE_TABLE;
 
 TCheckForm::TCheckForm(TWindow* parent, TResId resId, TModule* module)
     : TDialog(parent, resId, module) {

@@ -37,10 +37,6 @@
 #include <vector>
 
 namespace {
-enum { kCheckGrid = IDC_DISBURSE_CHECKS };
-constexpr int kNextCheckNumberField = checkctl_field::kNextCheckNumber;
-constexpr int kDisbursementDateField = extra_field::kDDATE;
-constexpr int kClosingDateField = summary1_field::kCDATE;
 // The largest amount AmountInWords can say.
 constexpr int64_t kLargestCheckCents = 4294967294;
 
@@ -81,7 +77,7 @@ LONG ProposedCheckDate(const char* fileNumber) {
   const struct {
     int table;
     int field;
-  } sources[] = {{kExtraTable, kDisbursementDateField}, {kSummary1Table, kClosingDateField}};
+  } sources[] = {{kExtraTable, extra_field::kDDATE}, {kSummary1Table, summary1_field::kCDATE}};
   for (const auto& source : sources) {
     if (gTables[source.table] == nullptr) continue;
     TPXRecord record(gTables[source.table], true);
@@ -128,7 +124,7 @@ class TCheckCtl {
                     busy ? MB_ICONINFORMATION : MB_ICONSTOP);
     }
     double next = 0.0;
-    if (!Record->Read(0) || !Record->GetDouble(kNextCheckNumberField, next))
+    if (!Record->Read(0) || !Record->GetDouble(checkctl_field::kNextCheckNumber, next))
       return Refuse(owner, kCheckCtlUnreadable, MB_ICONSTOP);
     NextNumber = WholeCheckNumber(next);
     return true;
@@ -136,7 +132,7 @@ class TCheckCtl {
 
   /* Writes the next check number; false after the table layer's box. */
   bool Write(LONG number) {
-    return Record->SetDouble(kNextCheckNumberField, static_cast<double>(number)) &&
+    return Record->SetDouble(checkctl_field::kNextCheckNumber, static_cast<double>(number)) &&
            Record->Modify();
   }
 
@@ -178,7 +174,7 @@ class TPartyTexts {
 /* One run of Print Checks over the dialog's check grid. */
 class TCheckRun {
  public:
-  explicit TCheckRun(TDisburse& dialog) : Dialog(dialog), Grid(dialog.Grid(kCheckGrid)) {}
+  explicit TCheckRun(TDisburse& dialog) : Dialog(dialog), Grid(dialog.Grid(IDC_DISBURSE_CHECKS)) {}
 
   void Run();
 

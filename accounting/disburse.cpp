@@ -30,15 +30,6 @@
 #include <vector>
 
 namespace {
-enum {
-  kDepositGrid = IDC_DISBURSE_DEPOSITS,
-  kCheckGrid = IDC_DISBURSE_CHECKS,
-  kFileNumberText = IDC_DISBURSE_FILENUMBER,
-  kBalanceText = IDC_DISBURSE_BALANCE,
-  kBankName = IDC_DISBURSE_ACCOUNT,
-  kAutoCreate = IDC_DISBURSE_AUTOCREATE,
-  kPrintChecks = IDC_DISBURSE_PRINTCHECKS
-};
 constexpr COLORREF kDarkRed = RGB(128, 0, 0);
 constexpr COLORREF kDarkGreen = RGB(0, 128, 0);
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
@@ -85,8 +76,9 @@ EV_BN_CLICKED(IDC_DISBURSE_ADDDEPOSIT, CmAddDeposit),
     EV_BN_CLICKED(IDC_DISBURSE_ADDCHECK, CmAddCheck),
     EV_BN_CLICKED(IDC_DISBURSE_MODIFYCHECK, CmModifyCheck),
     EV_BN_CLICKED(IDC_DISBURSE_DELETECHECK, CmDeleteCheck),
-    EV_BN_CLICKED(IDC_DISBURSE_CHOOSEFILE, CmFileNumber), EV_BN_CLICKED(kAutoCreate, CmAutoCreate),
-    EV_BN_CLICKED(kPrintChecks, CmPrintChecks),
+    EV_BN_CLICKED(IDC_DISBURSE_CHOOSEFILE, CmFileNumber),
+    EV_BN_CLICKED(IDC_DISBURSE_AUTOCREATE, CmAutoCreate),
+    EV_BN_CLICKED(IDC_DISBURSE_PRINTCHECKS, CmPrintChecks),
     EV_BN_CLICKED(IDC_DISBURSE_PRINTREPORT, CmPrintReport),
     EV_BN_CLICKED(IDC_DISBURSE_CHECKREQUEST, CmCheckRequest), EV_WM_CTLCOLOR, END_RESPONSE_TABLE;
 
@@ -112,8 +104,8 @@ TDisburse::~TDisburse() {
 void TDisburse::CloseWindow(int retVal) {
   TDialog::CloseWindow(retVal);
   if (HWindow == nullptr) return;
-  ::SendMessage(Grid(kDepositGrid), TSM_DELETEALLROWS, 0, 0);
-  ::SendMessage(Grid(kCheckGrid), TSM_DELETEALLROWS, 0, 0);
+  ::SendMessage(Grid(IDC_DISBURSE_DEPOSITS), TSM_DELETEALLROWS, 0, 0);
+  ::SendMessage(Grid(IDC_DISBURSE_CHECKS), TSM_DELETEALLROWS, 0, 0);
 }
 
 void TDisburse::SetupWindow() {
@@ -123,9 +115,10 @@ void TDisburse::SetupWindow() {
     CopyLedgerText(FileNumber, sizeof FileNumber, StatementWindow->FileNumber());
   }
   EnableAutoCreate();
-  SetDlgItemText(HWindow, kFileNumberText, FileNumber);
-  DefineLedgerGrid(Grid(kDepositGrid), kDisburseDepositColumns, kDisburseDepositColumnCount);
-  DefineLedgerGrid(Grid(kCheckGrid), kDisburseCheckColumns, kDisburseCheckColumnCount);
+  SetDlgItemText(HWindow, IDC_DISBURSE_FILENUMBER, FileNumber);
+  DefineLedgerGrid(Grid(IDC_DISBURSE_DEPOSITS), kDisburseDepositColumns,
+                   kDisburseDepositColumnCount);
+  DefineLedgerGrid(Grid(IDC_DISBURSE_CHECKS), kDisburseCheckColumns, kDisburseCheckColumnCount);
   RefillFile();
   // Checks a run left being printed on this account are asked about as the dialog opens.
   if (SettleInterruptedChecks(HWindow, *Table, BankKey)) RefillFile();
@@ -144,11 +137,11 @@ bool TDisburse::ForStatementFile() const {
 }
 
 void TDisburse::EnableAutoCreate() {
-  ::EnableWindow(GetDlgItem(kAutoCreate), ForStatementFile() ? TRUE : FALSE);
+  ::EnableWindow(GetDlgItem(IDC_DISBURSE_AUTOCREATE), ForStatementFile() ? TRUE : FALSE);
 }
 
 void TDisburse::FillDeposits() {
-  HWND grid = Grid(kDepositGrid);
+  HWND grid = Grid(IDC_DISBURSE_DEPOSITS);
   // An empty number lists nothing: the rows of the file shown before must go too.
   ::SendMessage(grid, TSM_DELETEALLROWS, 0, 0);
   if (FileNumber[0] == '\0') return;
@@ -169,7 +162,7 @@ void TDisburse::FillDeposits() {
 }
 
 void TDisburse::FillChecks() {
-  HWND grid = Grid(kCheckGrid);
+  HWND grid = Grid(IDC_DISBURSE_CHECKS);
   // An empty number lists nothing: the rows of the file shown before must go too.
   ::SendMessage(grid, TSM_DELETEALLROWS, 0, 0);
   if (FileNumber[0] == '\0') return;
@@ -190,15 +183,17 @@ void TDisburse::FillChecks() {
   }
 }
 
-void TDisburse::ShowBankName(const char* name) { SetDlgItemText(HWindow, kBankName, name); }
+void TDisburse::ShowBankName(const char* name) {
+  SetDlgItemText(HWindow, IDC_DISBURSE_ACCOUNT, name);
+}
 
 void TDisburse::FindBankAccount() {
   LONG bank = kNoBankAccount;
-  for (int gridId : {kDepositGrid, kCheckGrid}) {
+  for (int gridId : {IDC_DISBURSE_DEPOSITS, IDC_DISBURSE_CHECKS}) {
     if (::SendMessage(Grid(gridId), TSM_GETROWCOUNT, 0, 0) <= 0) continue;
     // Both row records keep Bank at the same place relative to their own layout.
     ::SendMessage(Grid(gridId), TSM_SETCURSOR, 0, 0);
-    if (gridId == kDepositGrid) {
+    if (gridId == IDC_DISBURSE_DEPOSITS) {
       TDisburseDepositRow row{};
       ::SendMessage(Grid(gridId), TSM_GETROW, TSREF_CURSOR, reinterpret_cast<LPARAM>(&row));
       bank = row.Bank;
@@ -220,16 +215,16 @@ void TDisburse::FindBankAccount() {
 }
 
 void TDisburse::ResetBankWhenEmpty() {
-  if (::SendMessage(Grid(kDepositGrid), TSM_GETROWCOUNT, 0, 0) > 0 ||
-      ::SendMessage(Grid(kCheckGrid), TSM_GETROWCOUNT, 0, 0) > 0)
+  if (::SendMessage(Grid(IDC_DISBURSE_DEPOSITS), TSM_GETROWCOUNT, 0, 0) > 0 ||
+      ::SendMessage(Grid(IDC_DISBURSE_CHECKS), TSM_GETROWCOUNT, 0, 0) > 0)
     return;
   BankKey = kNoBankAccount;
   ShowBankName("");
 }
 
 void TDisburse::UpdateBalance() {
-  HWND deposits = Grid(kDepositGrid);
-  HWND checks = Grid(kCheckGrid);
+  HWND deposits = Grid(IDC_DISBURSE_DEPOSITS);
+  HWND checks = Grid(IDC_DISBURSE_CHECKS);
   SetLedgerGridColors(deposits, kDepositColors);
   SetLedgerGridColors(checks, kCheckColors);
   // Each grid's amounts in one message: the column's values packed in row order.
@@ -240,12 +235,12 @@ void TDisburse::UpdateBalance() {
   char text[40];
   FormatCents(cents, text, sizeof text);
   InsertThousandsCommas(text, text, sizeof text);
-  SetDlgItemText(HWindow, kBalanceText, text);
-  ::InvalidateRect(GetDlgItem(kBalanceText), nullptr, TRUE);
+  SetDlgItemText(HWindow, IDC_DISBURSE_BALANCE, text);
+  ::InvalidateRect(GetDlgItem(IDC_DISBURSE_BALANCE), nullptr, TRUE);
 }
 
 HBRUSH TDisburse::EvCtlColor(HDC dc, HWND child, UINT ctlType) {
-  if (ctlType != kCtlColorStatic || child != GetDlgItem(kBalanceText))
+  if (ctlType != kCtlColorStatic || child != GetDlgItem(IDC_DISBURSE_BALANCE))
     return TDialog::EvCtlColor(dc, child, ctlType);
   if (BalanceSign < 0) {
     SetTextColor(dc, RGB(255, 255, 255));
@@ -280,7 +275,7 @@ void TDisburse::CmFileNumber() {
   dialog.mode = kFileDlgDisburse;
   if (dialog.Execute() != IDOK) return;
   CopyLedgerText(FileNumber, sizeof FileNumber, gFileNumber);
-  SetDlgItemText(HWindow, kFileNumberText, FileNumber);
+  SetDlgItemText(HWindow, IDC_DISBURSE_FILENUMBER, FileNumber);
   EnableAutoCreate();
   RefillFile();
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kBuyerNameField = buyer_field::kB1NAME;
 constexpr int kLineFontHeight = -13;
 constexpr int kHeadingFontHeight = -16;
 
@@ -51,7 +50,7 @@ TDisburseReport::TDisburseReport(const char* title, const char* fileNumber) : TP
   buyer.Clear();
   buyer.SetString(1, FileNumber);
   if (buyer.Seek(0, ENGINE_KEY_EQ) && buyer.Read(0) &&
-      !buyer.GetString(kBuyerNameField, BuyerName, sizeof BuyerName))
+      !buyer.GetString(buyer_field::kB1NAME, BuyerName, sizeof BuyerName))
     BuyerName[0] = '\0';
   if (BuyerName[0] == '\0') std::snprintf(BuyerName, sizeof BuyerName, "____________________");
 }

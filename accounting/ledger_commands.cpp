@@ -16,9 +16,7 @@
 
 #include "table_field_names.h"
 
-namespace {
-constexpr int kCheckCtlAccountField = checkctl_field::kAccount;
-}  // namespace
+namespace {}  // namespace
 
 void RunDisburse(TWindow* parent, TMDIClient* client) {
   TDisburse dialog(parent);
@@ -44,7 +42,7 @@ void RunDefaultAccount(TWindow* parent) {
   TPXRecord record(&table, true);
   // Every failure below has been shown by the table layer.
   if (!record.First() || !record.Read(0)) return;
-  record.SetShort(kCheckCtlAccountField, gDefaultAccount);
+  record.SetShort(checkctl_field::kAccount, gDefaultAccount);
   // A refused write has had its box; the choice still holds until the program ends.
   (void)record.Modify();
 }

@@ -14,10 +14,8 @@
 namespace {
 
 /* The buyers' and the sellers' records: the file number, then the first party's name. */
-constexpr int kFileNumberField = buyer_field::kFileNum;
-constexpr int kPartyNameField = buyer_field::kB1NAME;
-static_assert(seller_field::kFileNum == kFileNumberField &&
-              seller_field::kS1NAME == kPartyNameField);
+static_assert(seller_field::kFileNum == buyer_field::kFileNum &&
+              seller_field::kS1NAME == buyer_field::kB1NAME);
 // Past this many records between two files asked, one search costs less than the steps.
 constexpr int kStepsBeforeSearch = 16;
 
@@ -32,19 +30,21 @@ TPartyNameWalk::~TPartyNameWalk() = default;
 void TPartyNameWalk::SeekFrom(const char* fileNumber) {
   positioned_ = true;
   walk_->Clear();
-  atEnd_ = !(walk_->SetString(kFileNumberField, fileNumber) && walk_->Seek(1, ENGINE_KEY_GEQ) &&
-             walk_->Read(0) && walk_->GetString(kFileNumberField, current_, sizeof current_));
+  atEnd_ =
+      !(walk_->SetString(buyer_field::kFileNum, fileNumber) && walk_->Seek(1, ENGINE_KEY_GEQ) &&
+        walk_->Read(0) && walk_->GetString(buyer_field::kFileNum, current_, sizeof current_));
 }
 
 bool TPartyNameWalk::StepOn() {
-  atEnd_ = !(walk_->ReadNext(0) && walk_->GetString(kFileNumberField, current_, sizeof current_));
+  atEnd_ =
+      !(walk_->ReadNext(0) && walk_->GetString(buyer_field::kFileNum, current_, sizeof current_));
   return !atEnd_;
 }
 
 bool TPartyNameWalk::FoundBySearch(const char* fileNumber) {
   if (!search_) search_ = std::make_unique<TPXRecord>(table_, true);
   search_->Clear();
-  return search_->SetString(kFileNumberField, fileNumber) && search_->Seek(0, ENGINE_KEY_EQ) &&
+  return search_->SetString(buyer_field::kFileNum, fileNumber) && search_->Seek(0, ENGINE_KEY_EQ) &&
          search_->Read(0);
 }
 
@@ -66,6 +66,6 @@ bool TPartyNameWalk::NameOf(const char* fileNumber, char* name, DWORD size) {
   // Not where the walk stands (the file has no record): a search settles it.
   else if (FoundBySearch(fileNumber)) found = search_.get();
   if (found == nullptr) return false;
-  if (!found->GetString(kPartyNameField, name, size)) name[0] = '\0';
+  if (!found->GetString(buyer_field::kB1NAME, name, size)) name[0] = '\0';
   return true;
 }

@@ -29,7 +29,6 @@
 
 namespace {
 enum { kFileNumberText = 101, kDateEdit = 102, kGrid = 200, kPostButton = 319, kFileButton = 105 };
-constexpr int kClosingDateField = summary1_field::kCDATE;
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TPostDeposits, TDialog)
@@ -83,8 +82,9 @@ void TPostDeposits::FillList() {
     summary.SetString(1, file);
     if (summary.Seek(0, ENGINE_KEY_EQ)) {
       LONG closing = kBlankDate;
-      PostingDate =
-          summary.Read(0) && summary.GetLong(kClosingDateField, closing) ? closing : kBlankDate;
+      PostingDate = summary.Read(0) && summary.GetLong(summary1_field::kCDATE, closing)
+                        ? closing
+                        : kBlankDate;
     }
   }
   ShowPostingDate();

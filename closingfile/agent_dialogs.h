@@ -10,7 +10,6 @@
 
 constexpr int kLenderTemplate = 20300;
 constexpr int kSagentTemplate = 20400;
-constexpr int kAssignsComboId = IDC_LENDER_ASSIGNS;
 
 class TLender : public TDialog {
  public:

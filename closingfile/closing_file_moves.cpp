@@ -48,7 +48,6 @@ const XferPart kLenderParts[] = {
     TEXT_PART(TLenderXfer, suffix, kLenderTable, lender_field::kLSUFFIX),
     TEXT_PART(TLenderXfer, zip, kLenderTable, lender_field::kLZIP),
 };
-constexpr int kAssignsField = lender_field::kLASSIGNS;
 
 const XferPart kSagentParts[] = {
     TEXT_PART(TSagentXfer, name, kSagentTable, sagent_field::kSANAME),
@@ -108,7 +107,6 @@ const XferPart kTrackingParts[] = {
     LONG_PART(TTrackingXfer, date7, PartKind::Date, kSagentTable, sagent_field::kTRACKDATE7),
     TEXT_PART(TTrackingXfer, reference, kSagentTable, sagent_field::kTRACKREF1),
 };
-constexpr int kClosingDateField = summary1_field::kCDATE;
 
 #undef TEXT_PART
 #undef LONG_PART
@@ -229,7 +227,8 @@ TXferFill FillLenderXfer(TClosingFileView* view) {
   std::memset(fill.filled.data(), 0, kTexts);
   char stored[kAssignsStoredLength + 1] = "";
   TPXRecord* record = view->FileRecord(kLenderTable);
-  fill.assignsFailed = !record || !record->GetString(kAssignsField, stored, sizeof stored);
+  fill.assignsFailed =
+      !record || !record->GetString(lender_field::kLASSIGNS, stored, sizeof stored);
   if (fill.assignsFailed) stored[0] = '\0';
   stored[kAssignsStoredLength] = '\0';
   fill.assigns = stored;
@@ -244,7 +243,7 @@ void StoreLenderXfer(TClosingFileView* view, const TXferFill& fill) {
     chosen.resize(kAssignsStoredLength);
   if (fill.assignsFailed && chosen == fill.assigns) return;
   if (TPXRecord* record = view->FileRecord(kLenderTable))
-    record->SetString(kAssignsField, chosen.c_str());
+    record->SetString(lender_field::kLASSIGNS, chosen.c_str());
 }
 
 TXferFill FillSagentXfer(TClosingFileView* view) {
@@ -275,7 +274,7 @@ TXferFill FillTrackingXfer(TClosingFileView* view, TTrackingXfer* block) {
   std::memset(block->closing, 0, sizeof block->closing);
   LONG closing = kBlankDate;
   TPXRecord* summary = view->FileRecord(kSummary1Table);
-  if (summary && summary->GetLong(kClosingDateField, closing))
+  if (summary && summary->GetLong(summary1_field::kCDATE, closing))
     FormatShortDate(block->closing, closing, sizeof block->closing);
   return FillParts(view, block, sizeof *block, kTrackingParts);
 }

@@ -31,7 +31,6 @@ const char* const kEstatePhrases[kEstatePhraseCount] = {
 namespace {
 
 /* The estate text, at one place in the buyers' and the sellers' records. */
-constexpr int kEstateField = buyer_field::kBESTATE;
 static_assert(buyer_field::kBESTATE == seller_field::kSESTATE);
 constexpr int kStoredEstateSize = 255;
 constexpr int kPartyNameReadSize = 128;
@@ -142,8 +141,8 @@ void TBuyerSeller::UpdateSignature() {
 TPartiesDialog::TPartiesDialog(TClosingFileView* view, TPartySide side, TResId resId,
                                TModule* module)
     : TDialog(view->FileWindow(), resId, module), view_(view), side_(side) {
-  estate_ = new TComboBox(this, kEstateComboId, kEstateTextLimit);
-  preview_ = new TStatic(this, kPartyPreviewId, kClosingFilePartyTextSize);
+  estate_ = new TComboBox(this, IDC_PARTYLIST_ESTATE, kEstateTextLimit);
+  preview_ = new TStatic(this, IDC_PARTYLIST_PREVIEW, kClosingFilePartyTextSize);
 }
 
 void TPartiesDialog::SetupWindow() {
@@ -159,7 +158,7 @@ void TPartiesDialog::ShowStoredEstate() {
   int table = side_ == TPartySide::Buyer ? kBuyerTable : kSellerTable;
   char stored[kStoredEstateSize] = "";
   if (TPXRecord* record = view_->FileRecord(table))
-    record->GetString(kEstateField, stored, sizeof stored);
+    record->GetString(buyer_field::kBESTATE, stored, sizeof stored);
   if (!stored[0]) return;
   if (estate_->SetSelString(stored) >= 0) return;
   estate_->SetText(stored);
@@ -220,7 +219,7 @@ void TPartiesDialog::StoreEstate() {
   if (!record) return;
   char text[kEstateTextLimit] = "";
   estate_->GetText(text, sizeof text);
-  record->SetString(kEstateField, text);
+  record->SetString(buyer_field::kBESTATE, text);
   // A refused write has had its box; the text stays in the buffer for the file's next save.
   (void)record->Post();
 }
@@ -228,8 +227,8 @@ void TPartiesDialog::StoreEstate() {
 DEFINE_RESPONSE_TABLE1(TBuyers, TDialog)
 EV_COMMAND(IDC_PARTYLIST_PARTY1, CmBuyer1), EV_COMMAND(IDC_PARTYLIST_PARTY2, CmBuyer2),
     EV_COMMAND(IDC_PARTYLIST_PARTY3, CmBuyer3), EV_COMMAND(IDC_PARTYLIST_PARTY4, CmBuyer4),
-    EV_CBN_EDITCHANGE(kEstateComboId, UpdateGranteeFromEdit),
-    EV_CBN_SELCHANGE(kEstateComboId, UpdateGranteeFromSelection),
+    EV_CBN_EDITCHANGE(IDC_PARTYLIST_ESTATE, UpdateGranteeFromEdit),
+    EV_CBN_SELCHANGE(IDC_PARTYLIST_ESTATE, UpdateGranteeFromSelection),
     EV_COMMAND(IDOK, CmOk), END_RESPONSE_TABLE;
 
 TBuyers::TBuyers(TClosingFileView* view, TResId resId, TModule* module)
@@ -243,8 +242,8 @@ void TBuyers::CmOk() {
 DEFINE_RESPONSE_TABLE1(TSellers, TDialog)
 EV_COMMAND(IDC_PARTYLIST_PARTY1, CmSeller1), EV_COMMAND(IDC_PARTYLIST_PARTY2, CmSeller2),
     EV_COMMAND(IDC_PARTYLIST_PARTY3, CmSeller3), EV_COMMAND(IDC_PARTYLIST_PARTY4, CmSeller4),
-    EV_CBN_EDITCHANGE(kEstateComboId, UpdateGrantorFromEdit),
-    EV_CBN_SELCHANGE(kEstateComboId, UpdateGrantorFromSelection),
+    EV_CBN_EDITCHANGE(IDC_PARTYLIST_ESTATE, UpdateGrantorFromEdit),
+    EV_CBN_SELCHANGE(IDC_PARTYLIST_ESTATE, UpdateGrantorFromSelection),
     EV_COMMAND(IDOK, CmOk), END_RESPONSE_TABLE;
 
 TSellers::TSellers(TClosingFileView* view, TResId resId, TModule* module)

@@ -23,9 +23,6 @@ extern const char* const kEstatePhrases[kEstatePhraseCount];
 constexpr int kBuyersTemplate = 20100;
 constexpr int kBuyerSellerTemplate = 20101;
 constexpr int kSellersTemplate = 20200;
-constexpr int kEstateComboId = IDC_PARTYLIST_ESTATE;
-constexpr int kPartyPreviewId = IDC_PARTYLIST_PREVIEW;
-constexpr int kFirstPartyButtonId = IDC_PARTYLIST_PARTY1;
 
 /* The estate box holds 75 characters; its limit counts the terminator. */
 constexpr unsigned kEstateTextLimit = 76;

@@ -25,14 +25,14 @@ constexpr UINT kTaxYearLimit = 5;
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TProperty, TDialog)
-EV_COMMAND(kLegalDescriptionButtonId, CmLegalDescription), END_RESPONSE_TABLE;
+EV_COMMAND(IDC_PROPERTY_LEGALBUTTON, CmLegalDescription), END_RESPONSE_TABLE;
 
 TProperty::TProperty(TClosingFileView* view, TResId resId, TModule* module)
     : TDialog(view->FileWindow(), resId, module), view_(view) {
   // Made in the order of the transfer record's fields.
   new TEdit(this, IDC_PROPERTY_CITY, sizeof TPropertyXfer::city);
   new TEdit(this, IDC_PROPERTY_COUNTY, sizeof TPropertyXfer::county);
-  legal_ = new TEdit(this, kLegalDescriptionEditId, sizeof TPropertyXfer::legal);
+  legal_ = new TEdit(this, IDC_PROPERTY_LEGALTEXT, sizeof TPropertyXfer::legal);
   new TEdit(this, IDC_PROPERTY_STATE, sizeof TPropertyXfer::state);
   new TEdit(this, IDC_PROPERTY_STREET, sizeof TPropertyXfer::street);
   new TWWInteger(this, IDC_PROPERTY_TAXYEAR, kTaxYearLimit);

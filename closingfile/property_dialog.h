@@ -13,8 +13,6 @@ class TClosingFileView;
 class TEdit;
 
 constexpr int kPropertyTemplate = 20500;
-constexpr int kLegalDescriptionButtonId = IDC_PROPERTY_LEGALBUTTON;
-constexpr int kLegalDescriptionEditId = IDC_PROPERTY_LEGALTEXT;
 constexpr UINT kLegalFilterString = 1050;
 
 class TProperty : public TDialog {

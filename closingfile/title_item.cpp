@@ -32,10 +32,10 @@ void BuildTitleRow(TTitleItemRow& row, const char* packedText, double seq, const
 TTINewMod::TTINewMod(TWindow* parent, TResId resId, TModule* module)
     : TDialog(parent, resId, module) {
   // The radio buttons move 32 bits each, as the transfer record holds them.
-  Both = new TRadioButton(this, kBothRadio, tw32Bit);
-  Owner = new TRadioButton(this, kOwnerRadio, tw32Bit);
-  Loan = new TRadioButton(this, kLoanRadio, tw32Bit);
-  Text = new TEdit(this, kTitleTextEdit, kTitleTextLimit);
+  Both = new TRadioButton(this, IDC_TITLEITEM_BOTH, tw32Bit);
+  Owner = new TRadioButton(this, IDC_TITLEITEM_OWNER, tw32Bit);
+  Loan = new TRadioButton(this, IDC_TITLEITEM_LOAN, tw32Bit);
+  Text = new TEdit(this, IDC_TITLEITEM_TEXT, kTitleTextLimit);
 }
 
 void TTINewMod::SetupWindow() {

@@ -32,13 +32,6 @@ constexpr int kTitleTextSize = 16384;
 constexpr int kTitleTextLimit = 16383;
 constexpr int kTitleRowTextSize = 81;
 
-enum TTitleItemControl : int {
-  kBothRadio = IDC_TITLEITEM_BOTH,
-  kOwnerRadio = IDC_TITLEITEM_OWNER,
-  kLoanRadio = IDC_TITLEITEM_LOAN,
-  kTitleTextEdit = IDC_TITLEITEM_TEXT,
-};
-
 #pragma pack(push, 1)
 /* The item dialog's transfer record, in the order its controls are made. */
 struct TTINewModXfer {

@@ -50,7 +50,7 @@ void TrackingSettingsPath(char* path, size_t size) {
 }
 
 DEFINE_RESPONSE_TABLE1(TTracking, TDialog)
-EV_COMMAND(kTrackingSetupButtonId, CmSetupSave), EV_COMMAND(IDOK, CmOk), END_RESPONSE_TABLE;
+EV_COMMAND(IDC_TRACKING_SETUP, CmSetupSave), EV_COMMAND(IDOK, CmOk), END_RESPONSE_TABLE;
 
 TTracking::TTracking(TWindow* parent, TResId resId, TModule* module)
     : TDialog(parent, resId, module) {
@@ -72,7 +72,7 @@ TTracking::TTracking(TWindow* parent, TResId resId, TModule* module)
     rows_[i].value = values[i];
     rows_[i].key = kRows[i].key;
   }
-  setup_ = new TButton(this, kTrackingSetupButtonId);
+  setup_ = new TButton(this, IDC_TRACKING_SETUP);
 }
 
 void TTracking::SetupWindow() {

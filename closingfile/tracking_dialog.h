@@ -14,7 +14,6 @@ class TEdit;
 class TStatic;
 
 constexpr int kTrackingTemplate = 20007;
-constexpr int kTrackingSetupButtonId = IDC_TRACKING_SETUP;
 constexpr int kTrackingRowCount = 6;
 
 /* The settings file of the descriptions. */

@@ -34,7 +34,6 @@ constexpr int kNumberSize = 16;  // 15 characters and the terminator
 constexpr int kPartyTextLimit = 255;
 constexpr int kFindLabelLimit = 20;
 constexpr int kNameSize = 63;  // names are read up to 62 characters
-constexpr int kFileNumberField = buyer_field::kFileNum;
 constexpr int kNameFields[] = {buyer_field::kB1NAME, buyer_field::kB2NAME, buyer_field::kB3NAME,
                                buyer_field::kB4NAME};
 
@@ -55,7 +54,7 @@ constexpr ModeRule kModeRules[] = {
 
 /* The record of the number, sought on the whole key; false when there is none. */
 bool SeekNumber(TPXRecord& record, const char* fileNumber) {
-  record.SetString(kFileNumberField, fileNumber);
+  record.SetString(buyer_field::kFileNum, fileNumber);
   return record.Seek(0, 0);
 }
 
@@ -122,7 +121,7 @@ void TFileDlg::FillFileList() {
   // without a redraw for each number.
   std::string packed;
   int count = 0;
-  buyer_->ListStrings(kFileNumberField, [&](const char* number) {
+  buyer_->ListStrings(buyer_field::kFileNum, [&](const char* number) {
     packed.append(number, std::strlen(number) + 1);
     ++count;
   });
@@ -159,7 +158,7 @@ void TFileDlg::EvListSelChange() {
   for (TPXRecord* record : {buyer_, seller_}) {
     if (SeekNumber(*record, selected)) continue;
     record->Clear();
-    record->SetString(kFileNumberField, selected);
+    record->SetString(buyer_field::kFileNum, selected);
     // A refused insert has had its box; the file's parties are not there to show.
     if (!record->Insert()) return;
   }

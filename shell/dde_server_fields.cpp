@@ -37,8 +37,6 @@ bool IsCurrentTopic(TZarneDecoratedMDIFrame* frame, HSZ topic) {
   return topic && DdeCmpStringHandles(topic, frame->ddeTopic) == 0;
 }
 
-constexpr int kKeyField = buyer_field::kFileNum;  // the number every record of the file carries
-
 /* A poke reaches only a field the user can type into. A name two statement fields share
    (S506: a display-only twin on page 1 and the coded field of line 506) means the one the
    window edits, so a poke meets that field's checks. A name only display-only fields carry
@@ -54,7 +52,8 @@ TFieldNode* FindTypedField(RespaWindow* view, const char* name) {
 
 TFieldNode* FindPokeField(RespaWindow* view, const char* name) {
   TFieldNode* field = FindTypedField(view, name);
-  return field && field->fieldNumber != kKeyField ? field : nullptr;
+  // The file number, which every record of the file carries, is never poked.
+  return field && field->fieldNumber != buyer_field::kFileNum ? field : nullptr;
 }
 
 /* The record a poke may write: one of the file's records, which a save writes back. The

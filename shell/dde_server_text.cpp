@@ -35,9 +35,6 @@ constexpr TCommandName kFirstItemCommands[] = {
 constexpr unsigned kCodedTextLength = 80;
 constexpr unsigned kNumberTextLength = 24;
 
-constexpr int kLoanTypeId = field_id::kLoanType;
-constexpr int kRecordingTypeId = field_id::kS506_Line703;
-
 bool OneOf(const char* text, std::initializer_list<const char*> accepted) {
   for (const char* each : accepted)
     if (std::strcmp(text, each) == 0) return true;
@@ -57,10 +54,10 @@ bool IsPayerColumnField(int id) {
    the statement's own choice list stores, so a client can poke back what it read. */
 bool IsAcceptedCode(int id, const char* text) {
   if (IsPayerColumnField(id)) return OneOf(text, {"B", "S", "/"});
-  if (id == kLoanTypeId)
+  if (id == field_id::kLoanType)
     return OneOf(
         text, {"Conventional Uninsured", "Conventional Insured", "FHA", "FmHa", "FmHA", "VA", ""});
-  if (id == kRecordingTypeId) return OneOf(text, {"[701]", "[702]", ""});
+  if (id == field_id::kS506_Line703) return OneOf(text, {"[701]", "[702]", ""});
   return false;
 }
 

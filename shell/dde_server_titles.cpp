@@ -25,10 +25,6 @@ LONG gTiAllPolicies = 0;
 namespace {
 
 /* TITLEB's fields. */
-constexpr int kFileNumField = titleb_field::kFileNum;
-constexpr int kTypeField = titleb_field::kType;
-constexpr int kTextField = titleb_field::kText;
-constexpr int kPolicyField = titleb_field::kPolicy;
 
 constexpr int kKeyTextSize = 32;  // room for the file number, type and policy fields
 
@@ -36,9 +32,9 @@ HDDEDATA Acknowledged() { return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PT
 
 /* The item text, copied raw (packed line breaks stay 0x0B) and cut to the buffer. */
 void CopyItemText(TPXRecord* record) {
-  DWORD size = record->FieldSize(kTextField);
+  DWORD size = record->FieldSize(titleb_field::kText);
   std::vector<char> text(size + 1, '\0');
-  if (!record->GetString(kTextField, text.data(), size + 1)) return;
+  if (!record->GetString(titleb_field::kText, text.data(), size + 1)) return;
   lstrcpyn(gTitleText, text.data(), kTitleTextSize);
 }
 
@@ -49,9 +45,10 @@ struct TItemKey {
 };
 
 bool ReadItemKey(TPXRecord* record, TItemKey* key) {
-  return record->Read(0) && record->GetString(kFileNumField, key->fileNumber, kKeyTextSize) &&
-         record->GetString(kTypeField, key->type, kKeyTextSize) &&
-         record->GetString(kPolicyField, key->policy, kKeyTextSize);
+  return record->Read(0) &&
+         record->GetString(titleb_field::kFileNum, key->fileNumber, kKeyTextSize) &&
+         record->GetString(titleb_field::kType, key->type, kKeyTextSize) &&
+         record->GetString(titleb_field::kPolicy, key->policy, kKeyTextSize);
 }
 
 bool IsWalkItem(const TItemKey& key) {
@@ -90,8 +87,8 @@ void FirstTitleItem(TZarneDecoratedMDIFrame* frame, const TTitleCommand& command
   lstrcpyn(gTiType, command.type, sizeof gTiType);
   lstrcpyn(gTiPolicy, command.policy, sizeof gTiPolicy);
   lstrcpyn(gTiFileNumber, view->fileNumber, sizeof gTiFileNumber);
-  record->SetString(kFileNumField, gTiFileNumber);
-  record->SetString(kTypeField, gTiType);
+  record->SetString(titleb_field::kFileNum, gTiFileNumber);
+  record->SetString(titleb_field::kType, gTiType);
   SelectFromHere(record, record->Seek(2, ENGINE_KEY_GEQ));
 }
 

@@ -20,8 +20,6 @@
 namespace {
 
 /* Every table of a closing file begins with its file number. */
-constexpr int kFileNumberField = buyer_field::kFileNum;
-constexpr int kAccountStatusField = account_field::kStatus;
 constexpr short kStatusReady = 0;
 constexpr short kStatusEscrow = 1;
 constexpr short kStatusUnposted = 3;
@@ -42,16 +40,16 @@ bool Ask(TWindow* owner, const char* text) {
 /* The ledger entries of the file whose status the answers name. */
 void DeleteLedgerEntries(const char* fileNumber, bool ready, bool escrow, bool unposted) {
   TPXRecord record(gTables[kAccountTable], true);
-  record.SetString(kFileNumberField, fileNumber);
+  record.SetString(buyer_field::kFileNum, fileNumber);
   bool positioned = record.Seek(1, 0);
   char number[sizeof gFileNumber + 1];
   while (positioned) {
     if (!record.Read(0)) break;
     number[0] = '\0';
-    record.GetString(kFileNumberField, number, sizeof number);
+    record.GetString(buyer_field::kFileNum, number, sizeof number);
     if (std::strcmp(number, fileNumber) != 0) break;
     SHORT status = -1;
-    record.GetShort(kAccountStatusField, status);
+    record.GetShort(account_field::kStatus, status);
     bool remove = (status == kStatusReady && ready) || (status == kStatusEscrow && escrow) ||
                   (status == kStatusUnposted && unposted);
     // The next step reaches the entry after it; a refused delete has had its box and the
@@ -66,13 +64,13 @@ void DeleteLedgerEntries(const char* fileNumber, bool ready, bool escrow, bool u
 void DeleteFileRecords(const char* fileNumber) {
   for (int table = kBuyerTable; table <= kExtraTable; ++table) {  // one record per file
     TPXRecord record(gTables[table], true);
-    record.SetString(kFileNumberField, fileNumber);
+    record.SetString(buyer_field::kFileNum, fileNumber);
     // A refused delete has had its box; the file's other tables are cleared all the same.
     if (record.Seek(1, 0)) (void)record.Delete();
   }
   TPXRecord item(gTables[kTitleBTable], true);
   for (;;) {
-    item.SetString(kFileNumberField, fileNumber);
+    item.SetString(buyer_field::kFileNum, fileNumber);
     if (!item.Seek(1, 0) || !item.Delete()) break;
   }
 }

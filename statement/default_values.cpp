@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kSection = "DefaultValues";
 constexpr const char* kIniFile = "zarne.ini";
 constexpr int kTextValueSize = 59;  // 58 characters
-constexpr int kTrackDate1Field = sagent_field::kTRACKDATE1;
 constexpr SHORT kDaysOfYear = 365;
 
 struct TDefaultKey {
@@ -83,7 +82,7 @@ void ApplyDefaultValues(RespaWindow* view, int tableIndex) {
   switch (tableIndex) {
     case kSagentTable:
       for (const TDefaultKey& entry : kAgentKeys) StoreText(record, entry, "");
-      record->SetLong(kTrackDate1Field, TodayDate());
+      record->SetLong(sagent_field::kTRACKDATE1, TodayDate());
       break;
     case kPropertyTable:
       StoreTaxYear(record);

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kSettlementDateId = field_id::kCDATE;
-constexpr int kDisbursementDateId = field_id::kDDATE;
 constexpr UINT kInvalidInputText = 1138;
 constexpr UINT kMessageCaption = 1023;
 
@@ -282,15 +280,15 @@ void CommitFieldEdit(RespaWindow* view) {
   if (HoldsStoredDate(record, field, text)) return;
   int id = field->fieldId;
   LONG oldDate = kBlankDate;
-  if (id == kSettlementDateId || id == kDisbursementDateId)
+  if (id == field_id::kCDATE || id == field_id::kDDATE)
     record->GetLong(field->fieldNumber, oldDate);
   if (IsStateField(id)) AnsiUpper(text);
   StoreCommitText(record, field, text);
   InvalidateDependentFields(view, field);
-  if (id == kSettlementDateId || id == kDisbursementDateId) {
+  if (id == field_id::kCDATE || id == field_id::kDDATE) {
     LONG newDate = kBlankDate;
     record->GetLong(field->fieldNumber, newDate);
-    if (id == kSettlementDateId) CallMoveDates(view, oldDate, newDate);
+    if (id == field_id::kCDATE) CallMoveDates(view, oldDate, newDate);
     else CallFillSettlementDate(view, oldDate, newDate);
   } else {
     CallRecalcForField(view, field);

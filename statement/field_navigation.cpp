@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kSettlementDateField = summary1_field::kCDATE;
-
 int PageHeight(RespaWindow* view) { return view->Scroller->YPage * view->Scroller->YUnit; }
 
 /* From an editable field's neighbour onward, skipping display-only fields; the list wraps
@@ -110,7 +108,7 @@ LRESULT RespaWindow::EvBeginFieldEdit(WPARAM, LPARAM) {
 LRESULT RespaWindow::EvQuickDate(WPARAM, LPARAM) {
   if (!currentField || !records[kSummary1Table]) return 0;
   LONG settlement = kBlankDate;
-  records[kSummary1Table]->GetLong(kSettlementDateField, settlement);
+  records[kSummary1Table]->GetLong(summary1_field::kCDATE, settlement);
   bool blank = settlement == kBlankDate;
   // Without a settlement date the January dates take the current year.
   int month = 0, day = 0, year = 0;

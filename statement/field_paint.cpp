@@ -23,7 +23,6 @@ namespace {
 
 constexpr COLORREF kFieldBackground = RGB(192, 192, 192);
 constexpr COLORREF kEditableFrame = RGB(128, 128, 128);
-constexpr int kFirstExtendedId = field_id::kS812;  // fields of the extended page get dotted frames
 constexpr int kTextInset = 3;
 
 enum class TAlign { kLeft, kRight };
@@ -109,9 +108,10 @@ TFieldPainter::~TFieldPainter() {
 
 HPEN TFieldPainter::FramePen(RespaWindow* view, const TFieldNode* field) {
   enum { kSolidFrame, kDottedFrame, kDisplayFrame };
-  int kind = IsDisplayOnlyField(view, field)     ? kDisplayFrame
-             : field->fieldId < kFirstExtendedId ? kSolidFrame
-                                                 : kDottedFrame;
+  // Fields of the extended page, from S812 on, get dotted frames.
+  int kind = IsDisplayOnlyField(view, field)    ? kDisplayFrame
+             : field->fieldId < field_id::kS812 ? kSolidFrame
+                                                : kDottedFrame;
   if (!pens_[kind]) {
     if (kind == kDisplayFrame) pens_[kind] = CreatePen(PS_SOLID, 1, kFieldBackground);
     else pens_[kind] = CreatePen(kind == kSolidFrame ? PS_SOLID : PS_DOT, 1, kEditableFrame);

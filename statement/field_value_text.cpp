@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kPartyFieldSize = 81;
 /* The grantee or grantor text of the party record, at one place in both. */
-constexpr int kVestingField = buyer_field::kBESTATE;
 static_assert(buyer_field::kBESTATE == seller_field::kSESTATE);
 constexpr unsigned kFormattedSize = 128;
 
@@ -128,7 +127,7 @@ std::string JoinParty(TPXRecord* record, bool withSuffixes) {
 
 std::string VestedParty(TPXRecord* record) {
   std::string joined = JoinParty(record, true);
-  std::string vesting = PartyField(record, kVestingField);
+  std::string vesting = PartyField(record, buyer_field::kBESTATE);
   if (!vesting.empty()) joined += ", " + vesting;
   return joined;
 }

@@ -44,8 +44,6 @@ constexpr const char* kFace = "Times New Roman";
 constexpr const char* kNoTaxId = "_____________";
 constexpr int kDateAboveName = 160;
 /* The tax ids are kept in the SAGENT record: the first seller's and the agent's. */
-constexpr int kSellerTaxId = sagent_field::kS1TAXID;
-constexpr int kSagentTaxId = sagent_field::kSATAXID;
 
 /* A blank date prints as nothing, as the screen shows it. */
 std::string FieldText(RespaWindow* view, int id, char mode, unsigned size = kRowTextSize) {
@@ -235,8 +233,8 @@ class PagePrinter {
     std::string line =
         first + (first.empty() ? "" : ", ") + Part(address.second) + "  " + Part(address.third);
     OutText(dc_, row.x, row.y, row.align, line);
-    if (row.code == code::kSellerAddress) TaxId(kSellerTaxId, 7800, row.y);
-    if (row.code == code::kAgentAddress) TaxId(kSagentTaxId, 3850, row.y);
+    if (row.code == code::kSellerAddress) TaxId(sagent_field::kS1TAXID, 7800, row.y);
+    if (row.code == code::kAgentAddress) TaxId(sagent_field::kSATAXID, 3850, row.y);
   }
 
   void TaxId(int field, int x, int y) {

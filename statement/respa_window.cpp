@@ -35,8 +35,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kFileNumberField = buyer_field::kFileNum;  // the first field of every file table
-constexpr int kFirstEditedFieldId = field_id::kB1NAME;
 constexpr int kEditLineTextLimit = 10;
 constexpr UINT kZarneMessageCaption = 1023;
 constexpr UINT kCloseUnsavedQuestion = 1170;
@@ -57,11 +55,11 @@ std::string LastFailureReason() {
 DEFINE_RESPONSE_TABLE1(RespaWindow, TWindow)
 EV_WM_LBUTTONDOWN, EV_COMMAND(CM_FILESAVE, CmFileSave), EV_WM_MDIACTIVATE,
     EV_COMMAND(CM_FILECLOSE, CmFileClose), EV_COMMAND(CM_PRORATER, CmProrater),
-    EV_COMMAND(kRequirementsCommand, CmRequirements), EV_COMMAND(kExceptionsCommand, CmExceptions),
-    EV_COMMAND(kBuyersCommand, CmBuyers), EV_COMMAND(kSellersCommand, CmSellers),
-    EV_COMMAND(kLenderCommand, CmLender), EV_COMMAND(kSettlementAgentCommand, CmSettlementAgent),
-    EV_COMMAND(kPropertyCommand, CmProperty), EV_COMMAND(kScheduleACommand, CmScheduleA),
-    EV_COMMAND(kFileTrackingCommand, CmFileTracking), EV_COMMAND(CM_FILEPRINT, CmFilePrint),
+    EV_COMMAND(CM_REQUIREMENTS, CmRequirements), EV_COMMAND(CM_EXCEPTIONS, CmExceptions),
+    EV_COMMAND(CM_BUYERS, CmBuyers), EV_COMMAND(CM_SELLERS, CmSellers),
+    EV_COMMAND(CM_LENDER, CmLender), EV_COMMAND(CM_SETTLEMENTAGENT, CmSettlementAgent),
+    EV_COMMAND(CM_PROPERTY, CmProperty), EV_COMMAND(CM_SCHEDULEA, CmScheduleA),
+    EV_COMMAND(CM_FILETRACKING, CmFileTracking), EV_COMMAND(CM_FILEPRINT, CmFilePrint),
     EV_COMMAND(CM_FILESAVEAS, CmFileSaveAs), EV_COMMAND(CM_FILEMERGE, CmFileMerge),
     EV_COMMAND(CM_CALENDAR, CmCalendar), EV_WM_RBUTTONDOWN, EV_MESSAGE(WM_FIELDMENU, EvFieldMenu),
     EV_MESSAGE(WM_PREVFIELD, EvPrevField), EV_MESSAGE(WM_NEXTFIELD, EvNextField),
@@ -112,7 +110,7 @@ void RespaWindow::SetupWindow() {
   if (fileNumber[0]) RunSetupColumnSums(this);
   editLine->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(gStatementFont), FALSE);
   HideFieldControls(this);
-  currentField = FindFieldByNumber(&gRespaFieldList, kFirstEditedFieldId);
+  currentField = FindFieldByNumber(&gRespaFieldList, field_id::kB1NAME);
   if (!currentField) currentField = FirstField(&gRespaFieldList);
   PostMessage(WM_BEGINFIELDEDIT);
 }
@@ -123,7 +121,7 @@ bool RespaWindow::ReadOrCreateFileRecords() {
   for (int index = 0; index < kFileRecordCount; ++index) {
     TPXRecord* record = records[index];
     if (!record) continue;
-    record->SetString(kFileNumberField, fileNumber);
+    record->SetString(buyer_field::kFileNum, fileNumber);  // the first field of every file table
     if (record->Seek(1, ENGINE_KEY_EQ)) {
       record->Read(ENGINE_NO_LOCK);
     } else {

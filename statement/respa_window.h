@@ -41,15 +41,6 @@ constexpr UINT WM_FIELDMENU = WM_USER + 5;
 constexpr UINT WM_QUICKDATE = WM_USER + 7;
 
 /* The closing-file commands of the menus and tool bar. */
-constexpr int kBuyersCommand = CM_BUYERS;
-constexpr int kSellersCommand = CM_SELLERS;
-constexpr int kLenderCommand = CM_LENDER;
-constexpr int kSettlementAgentCommand = CM_SETTLEMENTAGENT;
-constexpr int kPropertyCommand = CM_PROPERTY;
-constexpr int kScheduleACommand = CM_SCHEDULEA;
-constexpr int kFileTrackingCommand = CM_FILETRACKING;
-constexpr int kRequirementsCommand = CM_REQUIREMENTS;
-constexpr int kExceptionsCommand = CM_EXCEPTIONS;
 
 /* Ids of the floating controls. */
 constexpr int kEditLineId = 101;

@@ -37,9 +37,6 @@ const TiedDate kTiedDates[] = {
     {kExpense2Table, 2, {423}, Compute901, true, true},
 };
 
-constexpr int kDisbursementField = extra_field::kDDATE;
-constexpr int kSettlementField = summary1_field::kCDATE;
-
 LONG ReadDate(TPXRecord* record, int field) {
   LONG date = kBlankDate;
   if (record) record->GetLong(field, date);
@@ -61,7 +58,7 @@ bool IsStorableDate(int64_t date) {
 void MoveDisbursementDate(RecalcView& view, LONG oldDate, LONG newDate) {
   TPXRecord* extra = view.Record(kExtraTable);
   if (!extra) return;
-  LONG disbursement = ReadDate(extra, kDisbursementField);
+  LONG disbursement = ReadDate(extra, extra_field::kDDATE);
   int64_t moved = newDate;
   if (disbursement != kBlankDate && disbursement != oldDate) {
     if (oldDate == kBlankDate) return;  // no distance to keep
@@ -71,7 +68,7 @@ void MoveDisbursementDate(RecalcView& view, LONG oldDate, LONG newDate) {
     while (IsStorableDate(moved) && IsDayOff(static_cast<LONG>(moved))) moved += step;
     if (!IsStorableDate(moved)) return;
   }
-  extra->SetLong(kDisbursementField, static_cast<LONG>(moved));
+  extra->SetLong(extra_field::kDDATE, static_cast<LONG>(moved));
   view.RepaintFieldById(field_id::kDDATE);
 }
 
@@ -120,7 +117,7 @@ void MoveDates(RecalcView& view, LONG oldDate, LONG newDate) {
 void FillSettlementDate(RecalcView& view, LONG /*oldDate*/, LONG newDate) {
   TPXRecord* summary = view.Record(kSummary1Table);
   if (!summary || newDate == kBlankDate) return;
-  if (ReadDate(summary, kSettlementField) != kBlankDate) return;
-  summary->SetLong(kSettlementField, newDate);
+  if (ReadDate(summary, summary1_field::kCDATE) != kBlankDate) return;
+  summary->SetLong(summary1_field::kCDATE, newDate);
   view.RepaintFieldById(field_id::kCDATE);
 }

@@ -28,7 +28,6 @@
 namespace {
 
 /* Every table of a closing file begins with its file number. */
-constexpr int kFileNumberField = buyer_field::kFileNum;
 constexpr int kNumberSize = 16;
 constexpr UINT kOpenElsewhereString = 1193;
 constexpr UINT kZarneMessageString = 1023;
@@ -67,14 +66,12 @@ bool OpenInAnotherWindow(RespaWindow* view, const std::string& number) {
 
 void FillFromOtherFile(TPXRecord* record, int tableIndex, const char* otherNumber) {
   TPXRecord other(gTables[tableIndex], true);
-  other.SetString(kFileNumberField, otherNumber);
+  other.SetString(buyer_field::kFileNum, otherNumber);
   if (!other.Seek(1, ENGINE_KEY_EQ) || !other.Read(ENGINE_NO_LOCK)) return;
   int fieldCount = gTables[tableIndex]->FieldCount();
   for (int field = 2; field <= fieldCount; ++field) record->MergeField(field, other);
 }
 
-constexpr int kTitleTypeField = titleb_field::kType;
-constexpr int kTitleSeqField = titleb_field::kSeq;
 constexpr int kTitleTypeSize = 3;
 
 /* Whether this file holds a title item with the item's type and sequence. Asked before
@@ -82,13 +79,13 @@ constexpr int kTitleTypeSize = 3;
 bool TitleItemExists(TPXRecord& item, const char* fileNumber) {
   char type[kTitleTypeSize] = "";
   double seq = 0;
-  item.GetString(kTitleTypeField, type, sizeof type);
-  item.GetDouble(kTitleSeqField, seq);
+  item.GetString(titleb_field::kType, type, sizeof type);
+  item.GetDouble(titleb_field::kSeq, seq);
   TPXRecord probe(gTables[kTitleBTable], true);
   probe.Clear();
-  probe.SetString(kFileNumberField, fileNumber);
-  probe.SetString(kTitleTypeField, type);
-  probe.SetDouble(kTitleSeqField, seq);
+  probe.SetString(buyer_field::kFileNum, fileNumber);
+  probe.SetString(titleb_field::kType, type);
+  probe.SetDouble(titleb_field::kSeq, seq);
   return probe.Seek(0, ENGINE_KEY_EQ);
 }
 
@@ -100,17 +97,18 @@ void AddTitleItems(RespaWindow* view, const char* otherNumber) {
   TPXTable titles(kSharedTableNames[kTitleBTable], 0);
   if (!titles.IsOpen()) return;
   TPXRecord item(&titles, true);
-  item.SetString(kFileNumberField, otherNumber);
+  item.SetString(buyer_field::kFileNum, otherNumber);
   if (!item.Seek(1, ENGINE_KEY_EQ)) return;
   char number[kNumberSize];
   do {
     number[0] = '\0';
-    if (!item.Read(ENGINE_NO_LOCK) || !item.GetString(kFileNumberField, number, sizeof number) ||
+    if (!item.Read(ENGINE_NO_LOCK) ||
+        !item.GetString(buyer_field::kFileNum, number, sizeof number) ||
         std::strcmp(number, otherNumber) != 0)
       break;
     if (TitleItemExists(item, view->fileNumber)) continue;
     work->Clear();
-    item.SetString(kFileNumberField, view->fileNumber);
+    item.SetString(buyer_field::kFileNum, view->fileNumber);
     // The memo's copy writes the new item; the post writes the fields merged after it.
     work->Merge(item);
     // A refused write has had its box: one box, not one for every item after it.
@@ -146,14 +144,14 @@ bool RespaWindow::PostUnderNumber(const char* number) {
   for (int index = 0; index < kFileRecordCount && posted; ++index) {
     TPXRecord* record = records[index];
     if (!record) continue;
-    record->SetString(kFileNumberField, number);
+    record->SetString(buyer_field::kFileNum, number);
     posted = record->Post() && record->Flush();
   }
   if (posted && saveAs.Commit()) return true;
   saveAs.Abort();
   // The window stays on its own file; what the table layer refused has been shown.
   for (int index = 0; index < kFileRecordCount; ++index)
-    if (records[index]) records[index]->SetString(kFileNumberField, fileNumber);
+    if (records[index]) records[index]->SetString(buyer_field::kFileNum, fileNumber);
   return false;
 }
 
@@ -163,9 +161,9 @@ void RespaWindow::MoveLockTo(const char* number) {
   TPXRecord* buyer = records[kBuyerTable];
   bool lockedNew = buyer->Seek(1, ENGINE_KEY_EQ) && buyer->Lock();
   if (locked_) {
-    buyer->SetString(kFileNumberField, fileNumber);
+    buyer->SetString(buyer_field::kFileNum, fileNumber);
     if (buyer->Seek(1, ENGINE_KEY_EQ)) buyer->Unlock();
-    buyer->SetString(kFileNumberField, number);
+    buyer->SetString(buyer_field::kFileNum, number);
   }
   locked_ = lockedNew;
   lstrcpyn(fileNumber, number, sizeof fileNumber);

@@ -57,7 +57,7 @@ TEST_F(AgentDialogsTest, LenderControlsCarryTheirFieldsByName) {
     Shot(dialog, "lender");
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kLenderCommand);
+  Command(view, CM_LENDER);
   for (auto [id, field] : kLenderPairs) EXPECT_EQ(shown[id], ValueOf(field)) << id;
   for (auto& [field, text] : values)
     EXPECT_EQ(TableText(kLenderTable, "L-1", field), text) << field;
@@ -68,7 +68,7 @@ TEST_F(AgentDialogsTest, LenderControlsCarryTheirFieldsByName) {
       TypeInto(dialog, id, "T" + std::to_string(id));
       PressDialogKey(dialog, VK_RETURN);
     });
-    Command(view, kLenderCommand);
+    Command(view, CM_LENDER);
     for (auto [otherId, otherField] : kLenderPairs) {
       std::string expected = otherId == id ? "T" + std::to_string(id) : ValueOf(otherField);
       if (otherId == 109) expected = otherId == id ? "T1" : expected;  // the state takes 2
@@ -101,13 +101,13 @@ TEST_F(AgentDialogsTest, AssignsListFromTheStoredText) {
     LRESULT selected = -5;
     std::string text;
     driver.OnDialog(kLenderTemplate, [&](HWND dialog) {
-      HWND combo = FindControl(dialog, kAssignsComboId);
+      HWND combo = FindControl(dialog, IDC_LENDER_ASSIGNS);
       items = ListItems(combo);
       selected = SendMessage(combo, CB_GETCURSEL, 0, 0);
-      text = ControlTextOf(dialog, kAssignsComboId);
+      text = ControlTextOf(dialog, IDC_LENDER_ASSIGNS);
       PressDialogKey(dialog, VK_RETURN);
     });
-    Command(view, kLenderCommand);
+    Command(view, CM_LENDER);
     EXPECT_EQ(items, c.items);
     EXPECT_EQ(selected, c.selected);
     EXPECT_EQ(text, c.stored);
@@ -121,7 +121,7 @@ TEST_F(AgentDialogsTest, TypedAssignsIsStoredAsItsFirstSixty) {
   RespaWindow* view = OpenFile("A-2");
   std::string typed;
   for (int i = 0; i < 75; ++i) typed += static_cast<char>('a' + i % 26);
-  AnswerCommand(view, kLenderCommand, kLenderTemplate, {{kAssignsComboId, typed}}, VK_RETURN);
+  AnswerCommand(view, CM_LENDER, kLenderTemplate, {{IDC_LENDER_ASSIGNS, typed}}, VK_RETURN);
   EXPECT_EQ(TableText(kLenderTable, "A-2", 16), typed.substr(0, 60));
 }
 
@@ -137,13 +137,13 @@ TEST_F(AgentDialogsTest, SettlementAgentControlsCarryTheirFieldsByName) {
     Shot(dialog, "settlement_agent");
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kSettlementAgentCommand);
+  Command(view, CM_SETTLEMENTAGENT);
   for (auto [id, field] : kSagentPairs) EXPECT_EQ(shown[id], ValueOf(field)) << id;
   for (auto& [field, text] : values)
     EXPECT_EQ(TableText(kSagentTable, "G-1", field), text) << field;
 
-  AnswerCommand(view, kSettlementAgentCommand, kSagentTemplate,
-                {{200, "Title Firm"}, {118, "ab-1"}}, VK_RETURN);
+  AnswerCommand(view, CM_SETTLEMENTAGENT, kSagentTemplate, {{200, "Title Firm"}, {118, "ab-1"}},
+                VK_RETURN);
   for (auto [id, field] : kSagentPairs) {
     std::string expected = id == 200 ? "Title Firm" : id == 118 ? "AB-1" : ValueOf(field);
     EXPECT_EQ(TableText(kSagentTable, "G-1", field), expected) << id;
@@ -157,9 +157,9 @@ TEST_F(AgentDialogsTest, CancelChangesNeitherTableNorBuffer) {
   PutRecord(kLenderTable, "C-1", lender);
   PutRecord(kSagentTable, "C-1", agent);
   RespaWindow* view = OpenFile("C-1");
-  AnswerCommand(view, kLenderCommand, kLenderTemplate,
-                {{101, "Other Bank"}, {kAssignsComboId, "changed"}}, VK_ESCAPE);
-  AnswerCommand(view, kSettlementAgentCommand, kSagentTemplate, {{101, "Other Agent"}}, VK_ESCAPE);
+  AnswerCommand(view, CM_LENDER, kLenderTemplate,
+                {{101, "Other Bank"}, {IDC_LENDER_ASSIGNS, "changed"}}, VK_ESCAPE);
+  AnswerCommand(view, CM_SETTLEMENTAGENT, kSagentTemplate, {{101, "Other Agent"}}, VK_ESCAPE);
   char text[128];
   for (auto& [field, value] : lender) {
     view->records[kLenderTable]->GetString(field, text, sizeof text);

@@ -89,13 +89,12 @@ TEST_F(ClosingFileCommandsTest, TypedTextReachesEachDialogAndSurvives) {
     const char* shown;
   };
   const Case cases[] = {
-      {kBuyersCommand, kBuyersTemplate, kBuyerTable, 2, 0, "Typed Buyer", "Typed Buyer"},
-      {kSellersCommand, kSellersTemplate, kSellerTable, 2, 0, "Typed Seller", "Typed Seller"},
-      {kLenderCommand, kLenderTemplate, kLenderTable, 5, 101, "Typed Bank", "Typed Bank"},
-      {kSettlementAgentCommand, kSagentTemplate, kSagentTable, 2, 101, "Typed Agent",
-       "Typed Agent"},
-      {kPropertyCommand, kPropertyTemplate, kPropertyTable, 2, 107, "9 Typed Rd", "9 Typed Rd"},
-      {kScheduleACommand, kScheduleATemplate, kExpense3Table, 28, 114, "777", "777.00"},
+      {CM_BUYERS, kBuyersTemplate, kBuyerTable, 2, 0, "Typed Buyer", "Typed Buyer"},
+      {CM_SELLERS, kSellersTemplate, kSellerTable, 2, 0, "Typed Seller", "Typed Seller"},
+      {CM_LENDER, kLenderTemplate, kLenderTable, 5, 101, "Typed Bank", "Typed Bank"},
+      {CM_SETTLEMENTAGENT, kSagentTemplate, kSagentTable, 2, 101, "Typed Agent", "Typed Agent"},
+      {CM_PROPERTY, kPropertyTemplate, kPropertyTable, 2, 107, "9 Typed Rd", "9 Typed Rd"},
+      {CM_SCHEDULEA, kScheduleATemplate, kExpense3Table, 28, 114, "777", "777.00"},
   };
   RespaWindow* view = OpenFile("CMD-1");
   for (const Case& c : cases) {
@@ -111,7 +110,7 @@ TEST_F(ClosingFileCommandsTest, TypedTextReachesEachDialogAndSurvives) {
         shown = ControlTextOf(dialog, c.control);
         FocusControl(dialog, c.table == kExpense3Table ? 101 : c.control);
       } else {
-        shown = ControlTextOf(dialog, kPartyPreviewId);
+        shown = ControlTextOf(dialog, IDC_PARTYLIST_PREVIEW);
         FocusControl(dialog, IDOK);
       }
       PressDialogKey(dialog, VK_RETURN);
@@ -133,7 +132,7 @@ TEST_F(ClosingFileCommandsTest, TrackingLeavesTypedTextOfOtherFieldsToTheEditLin
   TFieldNode* name = FieldOn(kBuyerTable, 2);
   TypeUncommitted(view, name, "Still Typed");
   driver.OnDialog(kTrackingTemplate, [&](HWND dialog) { PressDialogKey(dialog, VK_RETURN); });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(EditText(view), "Still Typed");
   Save(view);
   EXPECT_EQ(TableText(kBuyerTable, "CMD-2", 2), "Still Typed");
@@ -163,23 +162,23 @@ TEST_F(ClosingFileCommandsTest, WrittenFieldsRepaintWithTheirNewValues) {
       PressDialogKey(one, VK_RETURN);
     });
     PressDialogKey(dialog, '1', Qt::AltModifier);
-    TypeInto(dialog, kEstateComboId, wide);
+    TypeInto(dialog, IDC_PARTYLIST_ESTATE, wide);
     PressDialogKey(dialog, VK_RETURN);
   };
   const RepaintCase cases[] = {
-      {kBuyersCommand, kBuyersTemplate, kBuyerTable, {2, 3, 8, 9, 42}, party},
-      {kSellersCommand, kSellersTemplate, kSellerTable, {2, 3, 8, 9, 42}, party},
-      {kLenderCommand,
+      {CM_BUYERS, kBuyersTemplate, kBuyerTable, {2, 3, 8, 9, 42}, party},
+      {CM_SELLERS, kSellersTemplate, kSellerTable, {2, 3, 8, 9, 42}, party},
+      {CM_LENDER,
        kLenderTemplate,
        kLenderTable,
        {5, 6, 7, 8, 9, 10, 12, 13},
        typeAll({101, 102, 103, 104, 105, 106, 107, 108}, 101)},
-      {kSettlementAgentCommand,
+      {CM_SETTLEMENTAGENT,
        kSagentTemplate,
        kSagentTable,
        {2, 3, 4, 5},
        typeAll({101, 200, 107, 108}, 101)},
-      {kPropertyCommand, kPropertyTemplate, kPropertyTable, {2, 3}, typeAll({107, 108}, 107)},
+      {CM_PROPERTY, kPropertyTemplate, kPropertyTable, {2, 3}, typeAll({107, 108}, 107)},
   };
   PutRecord(kBuyerTable, "CMD-3", {{2, "Old"}, {3, "Old"}, {8, "Old"}, {9, "Old"}, {42, "old"}});
   PutRecord(kSellerTable, "CMD-3", {{2, "Old"}, {3, "Old"}, {8, "Old"}, {9, "Old"}, {42, "old"}});
@@ -227,7 +226,7 @@ TEST_F(ClosingFileCommandsTest, WrittenFieldsRepaintWithTheirNewValues) {
   }
   ASSERT_TRUE(IsFieldVisible(view, Field(495)) && IsFieldVisible(view, Field(497)));
   for (int id : {495, 497}) before.push_back(FieldImage(view, Field(id)));
-  AnswerCommand(view, kScheduleACommand, kScheduleATemplate, {{107, "8888888"}, {114, "7777777"}},
+  AnswerCommand(view, CM_SCHEDULEA, kScheduleATemplate, {{107, "8888888"}, {114, "7777777"}},
                 VK_RETURN, 101);
   for (int i = 0; i < 2; ++i) {
     int id = i == 0 ? 495 : 497;
@@ -244,12 +243,12 @@ TEST_F(ClosingFileCommandsTest, AnotherProgramReadsWhatEachDialogStored) {
       PressDialogKey(party, VK_RETURN);
     });
     PressDialogKey(dialog, '1', Qt::AltModifier);
-    TypeInto(dialog, kEstateComboId, "husband and wife");
+    TypeInto(dialog, IDC_PARTYLIST_ESTATE, "husband and wife");
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kBuyersCommand);
-  AnswerCommand(view, kLenderCommand, kLenderTemplate, {{101, "First Bank"}}, VK_RETURN);
-  AnswerCommand(view, kSettlementAgentCommand, kSagentTemplate, {{200, "Title Co"}}, VK_RETURN);
+  Command(view, CM_BUYERS);
+  AnswerCommand(view, CM_LENDER, kLenderTemplate, {{101, "First Bank"}}, VK_RETURN);
+  AnswerCommand(view, CM_SETTLEMENTAGENT, kSagentTemplate, {{200, "Title Co"}}, VK_RETURN);
   driver.OnDialog(kPropertyTemplate, [&](HWND dialog) {
     TypeInto(dialog, 180, "Lot 1");
     PressDialogKey(dialog, VK_RETURN);
@@ -257,10 +256,10 @@ TEST_F(ClosingFileCommandsTest, AnotherProgramReadsWhatEachDialogStored) {
     TypeInto(dialog, 301, "2004");
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kPropertyCommand);
-  AnswerCommand(view, kScheduleACommand, kScheduleATemplate, {{105, "2/16/03"}, {114, "2500"}},
+  Command(view, CM_PROPERTY);
+  AnswerCommand(view, CM_SCHEDULEA, kScheduleATemplate, {{105, "2/16/03"}, {114, "2500"}},
                 VK_RETURN, 101);
-  AnswerCommand(view, kFileTrackingCommand, kTrackingTemplate, {{301, "6/1/04"}}, VK_RETURN);
+  AnswerCommand(view, CM_FILETRACKING, kTrackingTemplate, {{301, "6/1/04"}}, VK_RETURN);
   // Tracking's dates reach the table with the window's save.
   EXPECT_NE(OtherProgramReads("SAGENT", "CMD-4", {"l17"}), (std::vector<std::string>{"731733"}));
   Save(view);
@@ -281,9 +280,9 @@ TEST_F(ClosingFileCommandsTest, CancelChangesNeitherTableNorBuffer) {
   PutValues(9, "CMD-5", {}, {}, {{28, 100.0}});
   PutValues(kSagentTable, "CMD-5", {}, {{17, 731733}});
   RespaWindow* view = OpenFile("CMD-5");
-  AnswerCommand(view, kPropertyCommand, kPropertyTemplate, {{107, "Other St"}}, VK_ESCAPE);
-  AnswerCommand(view, kScheduleACommand, kScheduleATemplate, {{114, "999"}}, VK_ESCAPE);
-  AnswerCommand(view, kFileTrackingCommand, kTrackingTemplate, {{301, "1/1/05"}}, VK_ESCAPE);
+  AnswerCommand(view, CM_PROPERTY, kPropertyTemplate, {{107, "Other St"}}, VK_ESCAPE);
+  AnswerCommand(view, CM_SCHEDULEA, kScheduleATemplate, {{114, "999"}}, VK_ESCAPE);
+  AnswerCommand(view, CM_FILETRACKING, kTrackingTemplate, {{301, "1/1/05"}}, VK_ESCAPE);
   EXPECT_EQ(BufferText(view, kPropertyTable, 2), "12 Oak St");
   EXPECT_EQ(BufferLong(view, kSagentTable, 17), 731733);
   double amount = 0;
@@ -299,7 +298,7 @@ TEST_F(ClosingFileCommandsTest, UnreadablePartsBringNothingOfAnEarlierFile) {
   PutRecord(kLenderTable, "CMD-6", {{5, "Earlier Bank"}, {11, "Earlier estate"}, {15, "11111"}});
   RespaWindow* earlier = OpenFile("CMD-6");
   driver.OnDialog(kLenderTemplate, [&](HWND dialog) { PressDialogKey(dialog, VK_RETURN); });
-  Command(earlier, kLenderCommand);
+  Command(earlier, CM_LENDER);
   CloseFile(earlier);
   // This file's lender buffer is damaged: a record of the nine-field PROPERTY table stands
   // in for it, so LENDER fields 11-16 cannot be read.
@@ -317,7 +316,7 @@ TEST_F(ClosingFileCommandsTest, UnreadablePartsBringNothingOfAnEarlierFile) {
     PressDialogKey(dialog, VK_RETURN);
   });
   Boxes().Clear();
-  Command(view, kLenderCommand);
+  Command(view, CM_LENDER);
   view->records[kLenderTable] = lender;
   EXPECT_EQ(estate, "");
   EXPECT_EQ(zip, "");
@@ -338,7 +337,7 @@ TEST_F(ClosingFileCommandsTest, UnreadablePartsBringNothingOfAnEarlierFile) {
     fileOpen = ControlTextOf(dialog, 301);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   view->records[kSagentTable] = agent;
   EXPECT_EQ(fileOpen, "");
   Save(view);
@@ -372,7 +371,7 @@ TEST_F(TrackingProgramsTest, ASecondProgramShowsTheSavedDescriptions) {
     PressDialogKey(dialog, 'S', Qt::AltModifier);
     PressDialogKey(dialog, VK_ESCAPE);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(ProgramLines(Probe("labels")),
             (std::vector<std::string>{"Appraisal", "", "", "", "", "Loan ref"}));
 }

@@ -87,10 +87,10 @@ TEST_F(PartyDialogsTest, SellerThreeEditsItsOwnFieldsOnly) {
     });
     PressDialogKey(sellers, '3', Qt::AltModifier);
     // The party's button keeps the focus (Enter would press it again): on to the estate.
-    FocusControl(sellers, kEstateComboId);
+    FocusControl(sellers, IDC_PARTYLIST_ESTATE);
     PressDialogKey(sellers, VK_RETURN);
   });
-  Command(view, kSellersCommand);
+  Command(view, CM_SELLERS);
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_EQ(caption, "Seller 3");
   std::vector<std::string> expected;
@@ -114,10 +114,10 @@ TEST_F(PartyDialogsTest, UntouchedOkStoresEveryPartyFieldUnchanged) {
     driver.OnDialog(kBuyersTemplate, [&, n](HWND buyers) {
       driver.OnDialog(kBuyerSellerTemplate, [&](HWND party) { PressDialogKey(party, VK_RETURN); });
       PressDialogKey(buyers, '0' + n, Qt::AltModifier);
-      FocusControl(buyers, kEstateComboId);
+      FocusControl(buyers, IDC_PARTYLIST_ESTATE);
       PressDialogKey(buyers, VK_RETURN);
     });
-    Command(view, kBuyersCommand);
+    Command(view, CM_BUYERS);
   }
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_TRUE(driver.Unanswered().empty());
@@ -179,7 +179,7 @@ TEST_F(PartyDialogsTest, SignaturePreviewFollowsEachBranch) {
     PressDialogKey(buyers, '1', Qt::AltModifier);
     PressDialogKey(buyers, VK_ESCAPE);
   });
-  Command(view, kBuyersCommand);
+  Command(view, CM_BUYERS);
   EXPECT_EQ(driver.Pending(), 0u);
   // Cancel in the party dialog wrote nothing.
   ExpectUnchanged(kBuyerTable, SideValues('B', "husband and wife"));
@@ -239,7 +239,7 @@ TEST_F(PartyDialogsTest, SignaturePreviewShowsLongNamesWhole) {
     PressDialogKey(buyers, '1', Qt::AltModifier);
     PressDialogKey(buyers, VK_ESCAPE);
   });
-  Command(view, kBuyersCommand);
+  Command(view, CM_BUYERS);
   EXPECT_EQ(driver.Pending(), 0u);
 }
 
@@ -248,25 +248,25 @@ TEST_F(PartyDialogsTest, EstatePreviewFromListAndFromTyping) {
   std::string fromList, fromTyping, empty, longPreview;
   std::string estate75 = std::string(70, 'e') + "TAILX";
   driver.OnDialog(kBuyersTemplate, [&](HWND buyers) {
-    empty = ControlTextOf(buyers, kEstateComboId);
-    HWND combo = FindControl(buyers, kEstateComboId);
+    empty = ControlTextOf(buyers, IDC_PARTYLIST_ESTATE);
+    HWND combo = FindControl(buyers, IDC_PARTYLIST_ESTATE);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
-    FocusControl(buyers, kEstateComboId);
+    FocusControl(buyers, IDC_PARTYLIST_ESTATE);
     PressDialogKey(buyers, VK_DOWN);
-    fromList = ControlTextOf(buyers, kPartyPreviewId);
+    fromList = ControlTextOf(buyers, IDC_PARTYLIST_PREVIEW);
     PressDialogKey(buyers, VK_DOWN);
-    std::string second = ControlTextOf(buyers, kPartyPreviewId);
+    std::string second = ControlTextOf(buyers, IDC_PARTYLIST_PREVIEW);
     EXPECT_EQ(second,
               "B1 name, B1 suffix, B2 name, B2 suffix, B3 name, B3 suffix and B4 name, "
               "B4 suffix, tenants in common");
-    TypeInto(buyers, kEstateComboId, "as joint owners");
-    fromTyping = ControlTextOf(buyers, kPartyPreviewId);
-    TypeInto(buyers, kEstateComboId, estate75 + "Z");  // the 76th is refused
-    longPreview = ControlTextOf(buyers, kPartyPreviewId);
+    TypeInto(buyers, IDC_PARTYLIST_ESTATE, "as joint owners");
+    fromTyping = ControlTextOf(buyers, IDC_PARTYLIST_PREVIEW);
+    TypeInto(buyers, IDC_PARTYLIST_ESTATE, estate75 + "Z");  // the 76th is refused
+    longPreview = ControlTextOf(buyers, IDC_PARTYLIST_PREVIEW);
     Shot(buyers, "buyers_with_preview");
     PressDialogKey(buyers, VK_RETURN);
   });
-  Command(view, kBuyersCommand);
+  Command(view, CM_BUYERS);
   std::string names =
       "B1 name, B1 suffix, B2 name, B2 suffix, B3 name, B3 suffix and B4 name, B4 suffix";
   EXPECT_EQ(empty, "");
@@ -293,14 +293,14 @@ TEST_F(PartyDialogsTest, StoredEstateShowsEmptyAsPhraseOrWhole) {
     std::string shown;
     LRESULT selection = 0, editSel = 0;
     driver.OnDialog(kBuyersTemplate, [&](HWND buyers) {
-      shown = ControlTextOf(buyers, kEstateComboId);
-      HWND combo = FindControl(buyers, kEstateComboId);
+      shown = ControlTextOf(buyers, IDC_PARTYLIST_ESTATE);
+      HWND combo = FindControl(buyers, IDC_PARTYLIST_ESTATE);
       selection = SendMessage(combo, CB_GETCURSEL, 0, 0);
       editSel = SendMessage(combo, CB_GETEDITSEL, 0, 0);
       FocusControl(buyers, IDOK);
       PressDialogKey(buyers, VK_RETURN);
     });
-    Command(view, kBuyersCommand);
+    Command(view, CM_BUYERS);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(selection, c.selected);
     if (c.selected < 0 && c.shown[0])
@@ -318,13 +318,13 @@ TEST_F(PartyDialogsTest, CancelInBuyersKeepsTheConfirmedPartyAndDropsTheEstate) 
       PressDialogKey(party, VK_RETURN);
     });
     PressDialogKey(buyers, '2', Qt::AltModifier);
-    EXPECT_EQ(ControlTextOf(buyers, kPartyPreviewId),
+    EXPECT_EQ(ControlTextOf(buyers, IDC_PARTYLIST_PREVIEW),
               "B1 name, B1 suffix, Changed Name, B2 suffix, B3 name, B3 suffix and B4 name, "
               "B4 suffix, husband and wife");
-    TypeInto(buyers, kEstateComboId, "an unmarried man and others");
+    TypeInto(buyers, IDC_PARTYLIST_ESTATE, "an unmarried man and others");
     PressDialogKey(buyers, VK_ESCAPE);
   });
-  Command(view, kBuyersCommand);
+  Command(view, CM_BUYERS);
   EXPECT_EQ(TableText(kBuyerTable, "P-1", 12), "Changed Name");
   EXPECT_EQ(TableText(kBuyerTable, "P-1", 42), "husband and wife");
 }

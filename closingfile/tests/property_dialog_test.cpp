@@ -85,14 +85,14 @@ class PropertyTest : public ClosingFileTest {
     std::vector<std::string> texts;
     driver.OnDialog(kPropertyTemplate, [&](HWND dialog) {
       for (size_t i = 0; i < files.size(); ++i) {
-        PressButton(dialog, kLegalDescriptionButtonId);
-        texts.push_back(LongControlText(dialog, kLegalDescriptionEditId));
+        PressButton(dialog, IDC_PROPERTY_LEGALBUTTON);
+        texts.push_back(LongControlText(dialog, IDC_PROPERTY_LEGALTEXT));
       }
       FocusControl(dialog, 107);
       PressDialogKey(dialog, ok ? VK_RETURN : VK_ESCAPE);
     });
     for (const std::string& file : files) answers.ChooseFiles({file});
-    Command(view, kPropertyCommand);
+    Command(view, CM_PROPERTY);
     return texts;
   }
   CommonDialogAnswers answers;
@@ -106,7 +106,7 @@ TEST_F(PropertyTest, ControlsCarryTheirFieldsAndOkKeepsThem) {
     FocusControl(dialog, 107);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kPropertyCommand);
+  Command(view, CM_PROPERTY);
   EXPECT_EQ(shown, (std::map<int, std::string>{{107, "12 Oak St"},
                                                {108, "Tampa"},
                                                {109, "FL"},
@@ -135,7 +135,7 @@ TEST_F(PropertyTest, ControlsCarryTheirFieldsAndOkKeepsThem) {
     FocusControl(dialog, 107);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kPropertyCommand);
+  Command(view, CM_PROPERTY);
   EXPECT_EQ(StoredLegal("PR-1"), kLegal + "Parcel A\r\nParcel B");
   EXPECT_EQ(TableText(kPropertyTable, "PR-1", 7), "Pasco");
   EXPECT_EQ(TableText(kPropertyTable, "PR-1", 3), "Tampa");
@@ -149,7 +149,7 @@ TEST_F(PropertyTest, BlankTaxYearShowsZeroAndStoresZero) {
     FocusControl(dialog, 107);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kPropertyCommand);
+  Command(view, CM_PROPERTY);
   EXPECT_EQ(shown, "0");
   EXPECT_DOUBLE_EQ(TableDouble(kPropertyTable, "PR-2", 8), 0.0);
 }
@@ -169,17 +169,17 @@ TEST_F(PropertyTest, LoadMergesFieldsBarsAndPrompts) {
   driver.OnDialog(20904, [&](HWND input) { PressDialogKey(input, VK_ESCAPE); });
   std::vector<std::string> texts;
   driver.OnDialog(kPropertyTemplate, [&](HWND dialog) {
-    PressButton(dialog, kLegalDescriptionButtonId);
-    texts.push_back(LongControlText(dialog, kLegalDescriptionEditId));
+    PressButton(dialog, IDC_PROPERTY_LEGALBUTTON);
+    texts.push_back(LongControlText(dialog, IDC_PROPERTY_LEGALTEXT));
     Shot(dialog, "property_after_load");
-    PressButton(dialog, kLegalDescriptionButtonId);
-    texts.push_back(LongControlText(dialog, kLegalDescriptionEditId));
+    PressButton(dialog, IDC_PROPERTY_LEGALBUTTON);
+    texts.push_back(LongControlText(dialog, IDC_PROPERTY_LEGALTEXT));
     FocusControl(dialog, 107);
     PressDialogKey(dialog, VK_ESCAPE);
   });
   answers.ChooseFiles({first});
   answers.ChooseFiles({second});
-  Command(view, kPropertyCommand);
+  Command(view, CM_PROPERTY);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "Lot 5 of Ann Buyer, from Sol Seller | north half and ____.\r\nEnd");
   EXPECT_EQ(texts[1], "Replaced");
@@ -251,17 +251,17 @@ TEST_F(PropertyTest, FilesThatCannotBeReadLeaveTheBoxAsItWas) {
       full.rlim_cur = next;
       setrlimit(RLIMIT_NOFILE, &full);
     }
-    PressButton(dialog, kLegalDescriptionButtonId);
+    PressButton(dialog, IDC_PROPERTY_LEGALBUTTON);
     setrlimit(RLIMIT_NOFILE, &saved);
-    texts.push_back(LongControlText(dialog, kLegalDescriptionEditId));
-    PressButton(dialog, kLegalDescriptionButtonId);
-    texts.push_back(LongControlText(dialog, kLegalDescriptionEditId));
+    texts.push_back(LongControlText(dialog, IDC_PROPERTY_LEGALTEXT));
+    PressButton(dialog, IDC_PROPERTY_LEGALBUTTON);
+    texts.push_back(LongControlText(dialog, IDC_PROPERTY_LEGALTEXT));
     FocusControl(dialog, 107);
     PressDialogKey(dialog, VK_RETURN);
   });
   answers.ChooseFiles({locked});
   answers.ChooseFiles({huge});
-  Command(view, kPropertyCommand);
+  Command(view, CM_PROPERTY);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], kLegal);
   EXPECT_EQ(texts[1], kLegal);
@@ -279,14 +279,14 @@ TEST_F(PropertyTest, TooLongStoredDescriptionSurvivesAZipChange) {
   for (int i = 0; i < 17000; ++i) legal += static_cast<char>('A' + i % 26);
   PutValues(kPropertyTable, "PR-7", {{5, "33601"}, {6, legal}});
   RespaWindow* view = OpenFile("PR-7");
-  AnswerCommand(view, kPropertyCommand, kPropertyTemplate, {{110, "33602"}}, VK_RETURN);
+  AnswerCommand(view, CM_PROPERTY, kPropertyTemplate, {{110, "33602"}}, VK_RETURN);
   EXPECT_EQ(TableText(kPropertyTable, "PR-7", 5), "33602");
   EXPECT_EQ(StoredLegal("PR-7"), legal);
   // Exactly one character too many for the dialog's box: kept too.
   std::string fits(16383, 'q');
   PutValues(kPropertyTable, "PR-8", {{6, fits}});
   view = OpenFile("PR-8");
-  AnswerCommand(view, kPropertyCommand, kPropertyTemplate, {{110, "1"}}, VK_RETURN);
+  AnswerCommand(view, CM_PROPERTY, kPropertyTemplate, {{110, "1"}}, VK_RETURN);
   EXPECT_EQ(StoredLegal("PR-8"), fits);
 }
 

@@ -58,7 +58,7 @@ TEST_F(ScheduleATest, ControlsShowTheirFieldsAndOkKeepsThem) {
     Shot(dialog, "schedule_a");
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kScheduleACommand);
+  Command(view, CM_SCHEDULEA);
   EXPECT_EQ(shown, kShown);
   ExpectStored("SA-1");
 }
@@ -75,7 +75,7 @@ TEST_F(ScheduleATest, TypedValuesReachTheirFieldsOnly) {
     FocusControl(dialog, 101);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kScheduleACommand);
+  Command(view, CM_SCHEDULEA);
   ExpectStored("SA-2", {{12, 732131}, {6, kBlankDate}, {15, 77}}, {{30, 5000.0}});
 }
 
@@ -87,7 +87,7 @@ TEST_F(ScheduleATest, EmptyBooksShowZeroAndStoreZero) {
     for (int id : {109, 110, 116, 117, 102}) shown[id] = ControlTextOf(dialog, id);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kScheduleACommand);
+  Command(view, CM_SCHEDULEA);
   EXPECT_EQ(shown, (std::map<int, std::string>{
                        {109, "0"}, {110, "0"}, {116, "0"}, {117, "0"}, {102, ""}}));
   for (int field : {9, 10, 15, 16}) EXPECT_EQ(TableLong(kTitleATable, "SA-3", field), 0);
@@ -98,15 +98,14 @@ TEST_F(ScheduleATest, OkRecalculatesBothAmountsAndCancelChangesNothing) {
   RecordSeams();
   RespaWindow* view = OpenSchedule("SA-4");
   calls.recalculated.clear();
-  AnswerCommand(view, kScheduleACommand, kScheduleATemplate, {{114, "1234"}, {101, "C-999"}},
-                VK_ESCAPE);
+  AnswerCommand(view, CM_SCHEDULEA, kScheduleATemplate, {{114, "1234"}, {101, "C-999"}}, VK_ESCAPE);
   EXPECT_TRUE(calls.recalculated.empty());
   EXPECT_EQ(BufferText(view, kTitleATable, 2), "C-100");
   Save(view);
   ExpectStored("SA-4");
 
   calls.advised.clear();
-  AnswerCommand(view, kScheduleACommand, kScheduleATemplate, {{114, "1234"}}, VK_RETURN, 101);
+  AnswerCommand(view, CM_SCHEDULEA, kScheduleATemplate, {{114, "1234"}}, VK_RETURN, 101);
   std::vector<int> expected;
   for (int id : {495, 497})
     if (FindFieldByNumber(&gRespaFieldList, id)) expected.push_back(id);

@@ -29,7 +29,7 @@ bool Checked(HWND dialog, int id) {
 
 std::string ItemText(HWND dialog) {
   std::vector<char> text(40000, '\0');
-  SendMessage(FindControl(dialog, kTitleTextEdit), WM_GETTEXT, text.size(),
+  SendMessage(FindControl(dialog, IDC_TITLEITEM_TEXT), WM_GETTEXT, text.size(),
               reinterpret_cast<LPARAM>(text.data()));
   return text.data();
 }
@@ -37,7 +37,7 @@ std::string ItemText(HWND dialog) {
 /* Tab from the policy buttons to the text, as a user reaches it. */
 void TabToText(HWND item) {
   PressDialogKey(item, VK_TAB);
-  ASSERT_EQ(GetFocus(), FindControl(item, kTitleTextEdit));
+  ASSERT_EQ(GetFocus(), FindControl(item, IDC_TITLEITEM_TEXT));
 }
 
 class TitleItemEditTest : public TitleItemsTest {};
@@ -48,11 +48,11 @@ TEST_F(TitleItemEditTest, AddStoresThePackedTextWithAFreshKeyAndAppendsTheRow) {
   std::string caption;
   bool bothProposed = false;
   std::vector<TTitleItemRow> rows;
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       caption = Caption(item);
-      bothProposed =
-          Checked(item, kBothRadio) && !Checked(item, kOwnerRadio) && !Checked(item, kLoanRadio);
+      bothProposed = Checked(item, IDC_TITLEITEM_BOTH) && !Checked(item, IDC_TITLEITEM_OWNER) &&
+                     !Checked(item, IDC_TITLEITEM_LOAN);
       // The template's "&Text" button stays hidden: its mnemonic reaches nothing.
       EXPECT_FALSE(IsWindowVisible(FindControl(item, 301)));
       PressDialogKey(item, 'T', Qt::AltModifier);
@@ -86,7 +86,7 @@ TEST_F(TitleItemEditTest, AddStoresThePackedTextWithAFreshKeyAndAppendsTheRow) {
 }
 
 TEST_F(TitleItemEditTest, AddOnTheOtherListAndTheExceptionsStoresTheirTypes) {
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       EXPECT_EQ(Caption(item), "Add Other Requirement");
       TabToText(item);
@@ -97,7 +97,7 @@ TEST_F(TitleItemEditTest, AddOnTheOtherListAndTheExceptionsStoresTheirTypes) {
     PressDialogKey(dialog, 'D', Qt::AltModifier);  // A&dd of the other list
     PressButton(dialog, IDOK);
   });
-  RunCommand(kExceptionsCommand, 20800, [&](HWND dialog) {
+  RunCommand(CM_EXCEPTIONS, 20800, [&](HWND dialog) {
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       EXPECT_EQ(Caption(item), "Add Exception");
       TabToText(item);
@@ -117,7 +117,7 @@ TEST_F(TitleItemEditTest, AddOnTheOtherListAndTheExceptionsStoresTheirTypes) {
 
 TEST_F(TitleItemEditTest, AnEmptyAddOrACancelStoresNothingAndAPasteIsCutToTheLimit) {
   std::vector<std::string> rowsAfter;
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) { PressDialogKey(item, VK_RETURN); });
     PressDialogKey(dialog, 'A', Qt::AltModifier);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
@@ -153,12 +153,12 @@ TEST_F(TitleItemEditTest, AnEmptyAddOrACancelStoresNothingAndAPasteIsCutToTheLim
 
 TEST_F(TitleItemEditTest, ModifyAndDeleteWithoutASelectedRowSayWhatIsMissing) {
   PutItem(kFile, "1A", 700000.5, "kept");
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     PressDialogKey(dialog, 'M', Qt::AltModifier);
     PressDialogKey(dialog, 'E', Qt::AltModifier);  // D&elete
     PressButton(dialog, IDOK);
   });
-  RunCommand(kExceptionsCommand, 20800, [&](HWND dialog) {
+  RunCommand(CM_EXCEPTIONS, 20800, [&](HWND dialog) {
     PressDialogKey(dialog, 'M', Qt::AltModifier);
     PressButton(dialog, IDOK);
   });
@@ -179,13 +179,13 @@ TEST_F(TitleItemEditTest, ModifyShowsTheStoredItemAndWritesBackWhatChanged) {
   bool loanShown = false, othersOff = false;
   std::string shownText, caption;
   TTitleItemRow row{};
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     HWND grid = FindControl(dialog, 101);
     ClickRow(grid, 1);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       caption = Caption(item);
-      loanShown = Checked(item, kLoanRadio);
-      othersOff = !Checked(item, kBothRadio) && !Checked(item, kOwnerRadio);
+      loanShown = Checked(item, IDC_TITLEITEM_LOAN);
+      othersOff = !Checked(item, IDC_TITLEITEM_BOTH) && !Checked(item, IDC_TITLEITEM_OWNER);
       shownText = ItemText(item);
       TabToText(item);
       PressDialogKey(item, VK_END, Qt::ControlModifier);
@@ -213,11 +213,11 @@ TEST_F(TitleItemEditTest, ModifyShowsTheStoredItemAndWritesBackWhatChanged) {
 TEST_F(TitleItemEditTest, AnUnknownPolicyShowsNoButtonAndSavesBoth) {
   PutItem(kFile, "2", 700000.5, "odd letter", "X");
   bool noneOn = false;
-  RunCommand(kExceptionsCommand, 20800, [&](HWND dialog) {
+  RunCommand(CM_EXCEPTIONS, 20800, [&](HWND dialog) {
     ClickRow(FindControl(dialog, 101), 0);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
-      noneOn =
-          !Checked(item, kBothRadio) && !Checked(item, kOwnerRadio) && !Checked(item, kLoanRadio);
+      noneOn = !Checked(item, IDC_TITLEITEM_BOTH) && !Checked(item, IDC_TITLEITEM_OWNER) &&
+               !Checked(item, IDC_TITLEITEM_LOAN);
       PressDialogKey(item, VK_RETURN);
     });
     PressDialogKey(dialog, 'M', Qt::AltModifier);
@@ -235,7 +235,7 @@ TEST_F(TitleItemEditTest, DeleteShowsTheItemDisabledAndRemovesItOnlyOnOk) {
   bool disabled = false;
   std::string shownText, caption;
   std::vector<std::string> afterCancel, afterOk;
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     HWND grid = FindControl(dialog, 301);
     ClickRow(grid, 1);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) { PressDialogKey(item, VK_ESCAPE); });
@@ -244,7 +244,8 @@ TEST_F(TitleItemEditTest, DeleteShowsTheItemDisabledAndRemovesItOnlyOnOk) {
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       caption = Caption(item);
       disabled = true;
-      for (int id : {kBothRadio, kOwnerRadio, kLoanRadio, kTitleTextEdit})
+      for (int id :
+           {IDC_TITLEITEM_BOTH, IDC_TITLEITEM_OWNER, IDC_TITLEITEM_LOAN, IDC_TITLEITEM_TEXT})
         disabled = disabled && !IsWindowEnabled(FindControl(item, id));
       shownText = ItemText(item);
       PressDialogKey(item, VK_RETURN);
@@ -268,7 +269,7 @@ TEST_F(TitleItemEditTest, ATextLongerThanTheEditOnceUnpackedIsCutAsShown) {
   for (int i = 0; i < 1600; ++i) packed += "abcdefghi\x0B";
   PutItem(kFile, "1A", 700000.5, packed);
   size_t shown = 0;
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     ClickRow(FindControl(dialog, 101), 0);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       shown = ItemText(item).size();
@@ -296,7 +297,7 @@ TEST_F(TitleItemEditTest, TheCommandsCommitTheFieldBeingTypedFirst) {
   Pump();
   std::string path = WriteFile("buyer.B2", "Vesting in |B1NAME|");
   files.ChooseFiles({path});
-  RunCommand(kExceptionsCommand, 20800, [&](HWND dialog) {
+  RunCommand(CM_EXCEPTIONS, 20800, [&](HWND dialog) {
     PressButton(dialog, 100);
     PressButton(dialog, IDOK);
   });
@@ -312,8 +313,8 @@ TEST_F(TitleItemEditTest, TheFramesMenuCommandsReachTheFrontFile) {
   driver.OnDialog(20700, [&](HWND dialog) { PressButton(dialog, IDOK); });
   driver.OnDialog(20800, [&](HWND dialog) { PressButton(dialog, IDOK); });
   SetFocus(view->HWindow);
-  frame->SendMessage(WM_COMMAND, kRequirementsCommand);
-  frame->SendMessage(WM_COMMAND, kExceptionsCommand);
+  frame->SendMessage(WM_COMMAND, CM_REQUIREMENTS);
+  frame->SendMessage(WM_COMMAND, CM_EXCEPTIONS);
   Pump();
   EXPECT_EQ(driver.Opened(), (std::vector<std::string>{"Requirements", "Exceptions"}));
   EXPECT_EQ(driver.Pending(), 0u);

@@ -73,7 +73,7 @@ class TitleItemStationsTest : public TitleItemsTest {};
 TEST_F(TitleItemStationsTest, AnotherProgramSeesEveryChangeAtOnce) {
   std::vector<std::vector<StoredItem>> seen;
   std::string path = WriteFile("set.B2", "loaded 1\r\n\r\n\r\nloaded 2");
-  RunCommand(kExceptionsCommand, 20800, [&](HWND dialog) {
+  RunCommand(CM_EXCEPTIONS, 20800, [&](HWND dialog) {
     HWND grid = FindControl(dialog, 101);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       PressDialogKey(item, VK_TAB);
@@ -117,7 +117,7 @@ TEST_F(TitleItemStationsTest, ALockHeldElsewhereMakesModifyAndDeleteFailUntilItI
   ASSERT_EQ(holder.Answer(), "held");
   Strings whileHeld, afterRelease;
   size_t boxesWhileHeld = 0;
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     HWND grid = FindControl(dialog, 101);
     ClickRow(grid, 0);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
@@ -151,7 +151,7 @@ TEST_F(TitleItemStationsTest, ALockHeldElsewhereMakesModifyAndDeleteFailUntilItI
   EXPECT_EQ(Texts(Stored(kFile, "1A")), (Strings{"locked item edited"}));
   EXPECT_EQ(Stored(kFile, "1A")[0].policy, "O");
   // And now a delete goes through.
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     ClickRow(FindControl(dialog, 101), 0);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) { PressDialogKey(item, VK_RETURN); });
     PressDialogKey(dialog, 'E', Qt::AltModifier);
@@ -186,7 +186,7 @@ TEST_F(TitleItemStationsTest, AnAddMeetingAnotherProgramsKeyStoresNothingAndOver
             "filled " + std::to_string(span));
   HeldLocalTime clock;
   long rowsBefore = -1, rowsAfter = -1;
-  RunCommand(kRequirementsCommand, 20700, [&](HWND dialog) {
+  RunCommand(CM_REQUIREMENTS, 20700, [&](HWND dialog) {
     HWND grid = FindControl(dialog, 101);
     driver.OnDialog(kTitleItemTemplate, [&](HWND item) {
       PressDialogKey(item, VK_TAB);

@@ -52,7 +52,7 @@ class TrackingTest : public ClosingFileTest {
     return stat(Ini().c_str(), &info) == 0;
   }
   void PressSetup(HWND dialog) {
-    FocusControl(dialog, kTrackingSetupButtonId);
+    FocusControl(dialog, IDC_TRACKING_SETUP);
     PressDialogKey(dialog, VK_SPACE);
   }
 };
@@ -68,7 +68,7 @@ TEST_F(TrackingTest, WithoutSettingsOnlyFileOpenAndClosingShow) {
     Shot(dialog, "tracking_without_descriptions");
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(visible, (std::vector<int>{201, 301, 205, 305, IDOK, IDCANCEL, 113}));
   EXPECT_EQ(closing, "12/31/98");
   EXPECT_EQ(fileOpen, "06/01/04");
@@ -87,7 +87,7 @@ TEST_F(TrackingTest, SetupSaveCancelAndOkWriteExactlyTheSixKeys) {
   driver.OnDialog(kTrackingTemplate, [&](HWND dialog) {
     closing = ControlTextOf(dialog, 305);
     PressDialogKey(dialog, 'S', Qt::AltModifier);
-    buttonInSetup = ControlTextOf(dialog, kTrackingSetupButtonId);
+    buttonInSetup = ControlTextOf(dialog, IDC_TRACKING_SETUP);
     inSetup = Visible(dialog);
     TypeInto(dialog, 402, "Appraisal ordered from the bank");  // stops at 21
     typedLong = ControlTextOf(dialog, 402);
@@ -96,12 +96,12 @@ TEST_F(TrackingTest, SetupSaveCancelAndOkWriteExactlyTheSixKeys) {
     TypeInto(dialog, 410, "Ref");
     Shot(dialog, "tracking_setup_mode");
     PressDialogKey(dialog, 'S', Qt::AltModifier);  // "&Save"
-    buttonAfter = ControlTextOf(dialog, kTrackingSetupButtonId);
+    buttonAfter = ControlTextOf(dialog, IDC_TRACKING_SETUP);
     afterSave = Visible(dialog);
     Shot(dialog, "tracking_after_save");
     PressDialogKey(dialog, VK_ESCAPE);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(closing, "06/30/2004");
   EXPECT_EQ(buttonInSetup, "&Save");
   EXPECT_EQ(inSetup,
@@ -121,7 +121,7 @@ TEST_F(TrackingTest, SetupSaveCancelAndOkWriteExactlyTheSixKeys) {
     TypeInto(dialog, 404, "Survey done");
     PressDialogKey(dialog, VK_ESCAPE);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(ReadFile(Ini()), saved);
 
   // Setup, edits, OK: all six keys, the reference row's included.
@@ -132,7 +132,7 @@ TEST_F(TrackingTest, SetupSaveCancelAndOkWriteExactlyTheSixKeys) {
     FocusControl(dialog, IDOK);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(
       ReadFile(Ini()),
       "[Tracking]\r\nTrackDesc2=Appraisal ordered fro\r\nTrackDesc3=Docs\r\n"
@@ -146,7 +146,7 @@ TEST_F(TrackingTest, SetupThenCancelWritesNothing) {
     TypeInto(dialog, 402, "Anything");
     PressDialogKey(dialog, VK_ESCAPE);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_FALSE(IniExists());
 }
 
@@ -164,7 +164,7 @@ TEST_F(TrackingTest, EveryRowShowsItsOwnField) {
     visible = Visible(dialog);
     PressDialogKey(dialog, VK_RETURN);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(values, (std::vector<std::string>{"06/01/04", "06/02/04", "06/03/04", "06/04/04",
                                               "12/31/98", "06/05/04", "06/06/04", "REF1"}));
   EXPECT_EQ(labels, (std::vector<std::string>{"Two", "Three", "Four", "Six", "Seven", "Ref"}));
@@ -175,7 +175,7 @@ TEST_F(TrackingTest, EveryRowShowsItsOwnField) {
 TEST_F(TrackingTest, DatesAndUpperCaseReferenceAreStored) {
   WriteFile(Ini(), "[Tracking]\r\nTrackDesc2=Appraisal\r\nTrackDescRef1=Ref\r\n");
   RespaWindow* view = OpenTracked("T-4");
-  AnswerCommand(view, kFileTrackingCommand, kTrackingTemplate, {{302, "7/4/05"}, {310, "abcdefg"}},
+  AnswerCommand(view, CM_FILETRACKING, kTrackingTemplate, {{302, "7/4/05"}, {310, "abcdefg"}},
                 VK_RETURN, 301);
   Save(view);
   EXPECT_EQ(TableLong(kSagentTable, "T-4", 18), 732131);
@@ -203,7 +203,7 @@ TEST_F(TrackingTest, DamagedSettingsFileKeepsEveryOtherLine) {
     PressSetup(dialog);
     PressDialogKey(dialog, VK_ESCAPE);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_EQ(labels, (std::vector<std::string>{value23, "c3", "c4", "c6", "c7", value23}));
   EXPECT_EQ(ReadFile(Ini()), head + "TrackDesc2=" + value23 + "\r\n" + rest);
 }
@@ -220,7 +220,7 @@ TEST_F(TrackingTest, UnwritableSettingsFileSaysSoOnce) {
     stillOpen = IsWindow(dialog) && ControlTextOf(dialog, 202) == "Appraisal";
     PressDialogKey(dialog, VK_ESCAPE);
   });
-  Command(view, kFileTrackingCommand);
+  Command(view, CM_FILETRACKING);
   EXPECT_TRUE(stillOpen);
   ASSERT_EQ(Boxes().Shown().size(), 1u);
   const MessageBoxRequest& box = Boxes().Shown()[0];

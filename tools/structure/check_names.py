@@ -15,7 +15,10 @@ catalogue_fieldgen writes from the table catalogue (account_field::kStatus). A l
     AppendMenu(.., 4, ..), GetDlgItem(h, 122)), or the id a control is made with,
   - a table field's number: a constant named for a field (kClosingDateField = 2) or a list of
     them (kNameFields[]), a field of a table in a list (.., kLenderTable, 16).
-An id that equals a defined name is reported with the name to use, and the check fails. The
+An id that equals a defined name is reported with the name to use, and the check fails. So is
+a constant or an enumerator that only aliases a generated name (kLenderName = IDC_LENDER_NAME,
+kClosingDateField = summary1_field::kCDATE): a second name for one id hides where the id is
+defined, and the generated name is to be written where it is used. The
 form description itself (hudform/form_page*.cpp) is where field ids are defined, and is passed.
 A file named in names_pending.txt (beside this script) may keep as many such numbers as the
 list allows it, while another change to it is under way; one more fails.
@@ -65,6 +68,13 @@ TABLE_FIELD_PLACES = [
 TABLE_FIELD_LISTS = re.compile(r"\bconstexpr\s+int\s+k\w*Fields\s*\[\w*\]\s*=\s*\{([^}]*)\}")
 FIELD_OF_TABLE = re.compile(r"\b(k\w+Table)\s*,\s*" + NUMBER + r"\s*\)")
 TABLE_NAMESPACE = re.compile(r"namespace (\w+)_field \{(.*?)\}", re.S)
+# A constant or an enumerator whose whole value is one generated name.
+GENERATED_NAME = r"(IDC_\w+|CM_\w+|field_id::k\w+|print_code::k\w+|\w+_field::k\w+)"
+ALIASES = [
+    re.compile(r"\b(?:constexpr|const)\s+(?:int|UINT|unsigned|long|short|WORD)\s+(\w+)\s*=\s*"
+               + GENERATED_NAME + r"\s*;"),
+    re.compile(r"(?:^|[{,])\s*(k\w+)\s*=\s*" + GENERATED_NAME + r"\s*(?=[,}]|$)", re.M),
+]
 COMMAND_NAME = re.compile(r"^CM_")
 CONTROL_NAME = re.compile(r"^IDC_")
 
@@ -122,6 +132,15 @@ def table_field_ids_in(text):
     found += [("table field", m.start(2), int(m.group(2)), m.group(1))
               for m in FIELD_OF_TABLE.finditer(text)]
     return found
+
+
+def aliases_in(text):
+    """(position, alias, generated name) of each constant that only aliases a generated name."""
+    found = {}
+    for alias in ALIASES:
+        for m in alias.finditer(text):
+            found.setdefault(m.start(1), (m.start(1), m.group(1), m.group(2)))
+    return sorted(found.values())
 
 
 def call_arguments(text, start):
@@ -250,6 +269,10 @@ def main():
             elif kind != "table field" and number in named[kind]:
                 names = " or ".join(named[kind][number][:4])
                 found.append(f"{path}:{line}: {number} is written by its name: {names}")
+        for position, alias, name in aliases_in(text):
+            line = text.count("\n", 0, position) + 1
+            problems.append(f"{path}:{line}: {alias} only aliases {name}: write {name} "
+                            f"where {alias} is used")
         if len(found) > allowed.get(path, 0):
             problems += found
     if counting:
@@ -260,7 +283,8 @@ def main():
               f"{counts['command']} command ids, {counts['control']} control ids, "
               f"{counts['table field']} table field numbers")
         return 0
-    return report(problems, f"{len(problems)} number(s) written where a name exists",
+    return report(problems, f"{len(problems)} number(s) written, or name(s) aliased, where a "
+                          f"generated name exists",
                   f"{len(files)} files write every field, command, control and table field "
                   f"number by name")
 

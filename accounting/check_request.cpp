@@ -48,24 +48,8 @@ bool TCheckRequest::HasPage(int page) {
 }
 
 int TCheckRequest::PrintHeader(TDC& dc, int page, int h) {
-  {
-    TReportFont stamp(dc, "Helv", -11, FW_NORMAL);
-    DrawTextAt(dc, 0, 0, TA_LEFT, PrintStamp);
-  }
-  int y = -50;
-  {
-    TReportFont title(dc, "Helv", -19, FW_BOLD);
-    DrawTextAt(dc, PageWidth / 2, y, TA_CENTER, GetTitle());
-    y -= title.LineHeight();
-  }
-  char text[128];
-  std::snprintf(text, sizeof text, "File Number:  %s", FileNumber);
-  DrawTextAt(dc, PageWidth / 2, y, TA_CENTER, text);
-  std::snprintf(text, sizeof text, "Page  %d", page);
-  DrawTextAt(dc, PageWidth, y, TA_RIGHT, text);
-  y -= 2 * h;
-  DrawPageRule(dc, y, PageWidth);
-  return y - 2 * h;
+  int y = DrawReportTitle(dc, "Helv", PageWidth / 2, PrintStamp, GetTitle());
+  return DrawFileNumberLine(dc, y, h, PageWidth, FileNumber, page);
 }
 
 int TCheckRequest::PrintParties(TDC& dc, int y, int h) {

@@ -76,29 +76,13 @@ void TDisburseReport::BeginDocument(int startPage, int endPage, unsigned flags) 
 
 int TDisburseReport::PrintHeader(TDC& dc, int page) {
   const int width = PageWidth;
-  {
-    TReportFont stamp(dc, "Helv", -11, FW_NORMAL);
-    DrawTextAt(dc, 0, 0, TA_LEFT, PrintStamp);
-  }
-  int y = -50;
-  {
-    TReportFont title(dc, "Helv", -19, FW_BOLD);
-    DrawTextAt(dc, width / 2, y, TA_CENTER, GetTitle());
-    y -= title.LineHeight();
-  }
+  int y = DrawReportTitle(dc, "Helv", width / 2, PrintStamp, GetTitle());
   TReportFont line(dc, "Helv", kHeadingFontHeight, FW_NORMAL);
   const int h = line.LineHeight();
   char text[128];
   std::snprintf(text, sizeof text, "Buyer:  %s", BuyerName);
   DrawTextAt(dc, width / 2, y, TA_CENTER, text);
-  y -= h;
-  std::snprintf(text, sizeof text, "File Number:  %s", FileNumber);
-  DrawTextAt(dc, width / 2, y, TA_CENTER, text);
-  std::snprintf(text, sizeof text, "Page  %d", page);
-  DrawTextAt(dc, width, y, TA_RIGHT, text);
-  y -= 2 * h;
-  DrawPageRule(dc, y, width);
-  return y - 2 * h;
+  return DrawFileNumberLine(dc, y - h, h, width, FileNumber, page);
 }
 
 bool TDisburseReport::PrintDeposits(TDC& dc, int& y, int headingHeight) {

@@ -9,11 +9,8 @@
 
 namespace {
 constexpr const char kFace[] = "Arial";
-constexpr int kStampHeight = -11;
-constexpr int kTitleHeight = -19;
 constexpr int kHeadingLineHeight = -16;
 constexpr int kColumnHeight = -13;
-constexpr int kTitleDepth = 50;
 }  // namespace
 
 TRangeReport::TRangeReport(const char* title) : TPrintout(title) {
@@ -43,16 +40,7 @@ void TRangeReport::Restart() {
 
 int TRangeReport::PrintHeader(TDC& dc, int page) {
   char text[128];
-  {
-    TReportFont stamp(dc, kFace, kStampHeight, FW_NORMAL);
-    DrawTextAt(dc, 0, 0, TA_LEFT, PrintStamp);
-  }
-  int depth = kTitleDepth;
-  {
-    TReportFont title(dc, kFace, kTitleHeight, FW_BOLD);
-    DrawTextAt(dc, PageWidth / 2, -depth, TA_CENTER, GetTitle());
-    depth += title.LineHeight();
-  }
+  int depth = -DrawReportTitle(dc, kFace, PageWidth / 2, PrintStamp, GetTitle());
   int accountHeight;
   {
     TReportFont line(dc, kFace, kHeadingLineHeight, FW_NORMAL);

@@ -195,16 +195,7 @@ void TReconcileReport::Refill(ReconcileSection& section) {
 
 int TReconcileReport::PrintHeader(TDC& dc, int page) {
   char text[128];
-  {
-    TReportFont stamp(dc, kFace, -11, FW_NORMAL);
-    DrawTextAt(dc, 0, 0, TA_LEFT, Stamp);
-  }
-  int y = -50;
-  {
-    TReportFont title(dc, kFace, -19, FW_BOLD);
-    DrawTextAt(dc, C, y, TA_CENTER, GetTitle());
-    y -= title.LineHeight();
-  }
+  int y = DrawReportTitle(dc, kFace, C, Stamp, GetTitle());
   TReportFont line(dc, kFace, -16, FW_NORMAL);
   const int h = line.LineHeight();
   std::snprintf(text, sizeof text, "%.49s", gReconcileXfer.Accounts.GetSelection());

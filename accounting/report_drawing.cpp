@@ -50,6 +50,27 @@ void DrawWrappedText(TDC& dc, int left, int right, int y, int h, const char* tex
   dc.DrawText(text, -1, TRect(left, y, right, y - h), DT_WORDBREAK | DT_NOPREFIX);
 }
 
+int DrawReportTitle(TDC& dc, const char* face, int centre, const char* stamp, const char* title) {
+  {
+    TReportFont stampFont(dc, face, -11, FW_NORMAL);
+    DrawTextAt(dc, 0, 0, TA_LEFT, stamp);
+  }
+  TReportFont titleFont(dc, face, -19, FW_BOLD);
+  DrawTextAt(dc, centre, -50, TA_CENTER, title);
+  return -50 - titleFont.LineHeight();
+}
+
+int DrawFileNumberLine(TDC& dc, int y, int h, int width, const char* fileNumber, int page) {
+  char text[128];
+  std::snprintf(text, sizeof text, "File Number:  %s", fileNumber);
+  DrawTextAt(dc, width / 2, y, TA_CENTER, text);
+  std::snprintf(text, sizeof text, "Page  %d", page);
+  DrawTextAt(dc, width, y, TA_RIGHT, text);
+  y -= 2 * h;
+  DrawPageRule(dc, y, width);
+  return y - 2 * h;
+}
+
 void DrawPageRule(TDC& dc, int y, int width) {
   HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(3));
   HGDIOBJ previous = SelectObject(dc.GetHDC(), pen);

@@ -1,6 +1,6 @@
 /*
 ** Drawing shared by the accounting printouts: the print stamp, fonts chosen for one use and
-** their line heights, texts placed by the top of their cell (left, centred or right), texts
+** their line heights, a report's stamp and title, texts placed by the top of their cell (left, centred or right), texts
 ** cut at a cell's edges or word-wrapped in a box, the page rule, amounts with commas, and
 ** printing on the reports printer without the print dialog.
 */
@@ -52,6 +52,13 @@ void DrawTextAt(TDC& dc, int x, int y, UINT alignment, const char* text);
 void DrawCellText(TDC& dc, int left, int right, int y, int h, const char* text);
 /* Text word-wrapped in the box from left to right and y down to y - h, cut below it. */
 void DrawWrappedText(TDC& dc, int left, int right, int y, int h, const char* text);
+/* A report's title lines: the print stamp at the page's top left (face at 11 units), then the
+   title centred on x centre 50 units down (bold, 19 units). Answers the y below the title. */
+int DrawReportTitle(TDC& dc, const char* face, int centre, const char* stamp, const char* title);
+/* A file report's last heading line at y, in lines h high: the file number centred on the
+   page's width and the page number at its right, then the page rule below them. Answers the
+   y where the page's body starts. */
+int DrawFileNumberLine(TDC& dc, int y, int h, int width, const char* fileNumber, int page);
 /* A solid rule one unit wide in the device palette's colour 3, from x 0 to width at y. */
 void DrawPageRule(TDC& dc, int y, int width);
 

@@ -6,6 +6,7 @@
 #include "hudform/field_layout.h"
 
 #include "catalogue/table_catalog.h"
+#include "hudform/choice_fields.h"
 #include "hudform/form_description.h"
 
 #include <algorithm>
@@ -16,23 +17,6 @@
 namespace hudform {
 
 namespace {
-
-/* The fields edited through a choice list: the loan type, line 506's commission line
-   and the recording charges' paid-by letters. */
-bool IsChoiceField(int id) {
-  switch (id) {
-    case 184:
-    case 379:
-    case 509:
-    case 511:
-    case 513:
-    case 517:
-    case 519:
-    case 523:
-    case 525: return true;
-    default: return false;
-  }
-}
 
 const EngineFieldDesc* CatalogueField(int tableIndex, int fieldNumber) {
   if (tableIndex < 0 || tableIndex >= kFileTableCount) return nullptr;
@@ -72,7 +56,7 @@ std::vector<StatementField> BuildStatementFields() {
       field.fieldNumber = cell->fieldNumber;
       field.id = static_cast<std::uint16_t>(cell->id);
       CatalogueKind(cell->table, cell->fieldNumber, &field.kind, &field.textLimit);
-      if (IsChoiceField(cell->id)) {
+      if (ChoiceListOfField(cell->id) != ChoiceList::kNone) {
         field.kind = kKindChoice;
         field.textLimit = 0;
       }

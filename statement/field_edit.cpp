@@ -6,6 +6,7 @@
 */
 #include "statement/field_engine.h"
 
+#include "hudform/choice_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/framework/scroller.h"
 #include "platform/kernel/text.h"
@@ -49,18 +50,13 @@ const TChoiceList* ChoiceListOf(int id) {
   static const TChoiceList loanTypes{kLoanTypes, 6, 13};
   static const TChoiceList commissionLines{kCommissionLines, 3, 7};
   static const TChoiceList paidBy{kPaidBy, 3, 7};
-  switch (id) {
-    case 184: return &loanTypes;
-    case 379: return &commissionLines;
-    case 509:
-    case 511:
-    case 513:
-    case 517:
-    case 519:
-    case 523:
-    case 525: return &paidBy;
-    default: return nullptr;
+  switch (hudform::ChoiceListOfField(id)) {
+    case hudform::ChoiceList::kLoanTypes: return &loanTypes;
+    case hudform::ChoiceList::kCommissionLines: return &commissionLines;
+    case hudform::ChoiceList::kPaidBy: return &paidBy;
+    case hudform::ChoiceList::kNone: break;
   }
+  return nullptr;
 }
 
 bool IsStateField(int id) {

@@ -181,7 +181,9 @@ void AddToUpdate(WindowObject& window, const QRegion& region, bool erase) {
   RequestPaint(window.hwnd);
 }
 
-void InvalidateAll(bool erase) {
+/* Every window of the process, collected first: a call made for each may make or destroy
+   windows. */
+static std::vector<HWND> EveryWindow() {
   std::vector<HWND> all;
   EnumChildWindows(
       nullptr,
@@ -190,7 +192,11 @@ void InvalidateAll(bool erase) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&all));
-  for (HWND h : all) InvalidateRect(h, nullptr, erase);
+  return all;
+}
+
+void InvalidateAll(bool erase) {
+  for (HWND h : EveryWindow()) InvalidateRect(h, nullptr, erase);
 }
 
 QRegion RegionOf(HRGN region) {
@@ -482,15 +488,7 @@ int ReleaseDC(HWND hwnd, HDC dc) {
 HWND WindowFromDC(HDC dc) {
   auto it = LiveDCs().find(dc);
   if (it != LiveDCs().end()) return it->second.hwnd;
-  std::vector<HWND> all;
-  EnumChildWindows(
-      nullptr,
-      [](HWND h, LPARAM l) {
-        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&all));
-  for (HWND h : all)
+  for (HWND h : EveryWindow())
     if (WindowPtr w = FindWindowObject(h); w && w->ownDC == dc) return h;
   return nullptr;
 }

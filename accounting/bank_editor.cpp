@@ -12,6 +12,8 @@
 #include "tableaccess/typed_edits.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -30,17 +32,6 @@ enum {
   kNextButton = 149
 };
 enum { kNoNextRecordString = 1033, kNoPreviousRecordString = 1034 };
-// BANK field numbers.
-enum {
-  kKeyNumberField = 1,
-  kAccountNameField,
-  kBankNameField,
-  kAccountNumberField,
-  kLastCloseDateField,
-  kLastBalanceDateField,
-  kLastBeginBalanceField,
-  kLastEndBalanceField
-};
 
 TBankEntry EmptyEntry() {
   TBankEntry entry{};
@@ -53,17 +44,21 @@ bool SameMoney(double a, double b) { return RoundToCents(a) == RoundToCents(b); 
 
 void ReadEntry(TPXRecord& record, TBankEntry& entry) {
   entry = EmptyEntry();
-  if (!record.GetString(kAccountNameField, entry.AccountName, sizeof entry.AccountName))
+  if (!record.GetString(bank_field::kAccountName, entry.AccountName, sizeof entry.AccountName))
     entry.AccountName[0] = '\0';
-  if (!record.GetString(kBankNameField, entry.BankName, sizeof entry.BankName))
+  if (!record.GetString(bank_field::kBankName, entry.BankName, sizeof entry.BankName))
     entry.BankName[0] = '\0';
-  if (!record.GetString(kAccountNumberField, entry.AccountNumber, sizeof entry.AccountNumber))
+  if (!record.GetString(bank_field::kAccountNumber, entry.AccountNumber,
+                        sizeof entry.AccountNumber))
     entry.AccountNumber[0] = '\0';
-  if (!record.GetLong(kLastCloseDateField, entry.LastCloseDate)) entry.LastCloseDate = kBlankDate;
-  if (!record.GetLong(kLastBalanceDateField, entry.LastBalanceDate))
+  if (!record.GetLong(bank_field::kLastCloseDate, entry.LastCloseDate))
+    entry.LastCloseDate = kBlankDate;
+  if (!record.GetLong(bank_field::kLastBalanceDate, entry.LastBalanceDate))
     entry.LastBalanceDate = kBlankDate;
-  if (!record.GetDouble(kLastBeginBalanceField, entry.LastBeginBalance)) entry.LastBeginBalance = 0;
-  if (!record.GetDouble(kLastEndBalanceField, entry.LastEndBalance)) entry.LastEndBalance = 0;
+  if (!record.GetDouble(bank_field::kLastBeginBalance, entry.LastBeginBalance))
+    entry.LastBeginBalance = 0;
+  if (!record.GetDouble(bank_field::kLastEndBalance, entry.LastEndBalance))
+    entry.LastEndBalance = 0;
 }
 
 /* Sets in the record each field in which `entry` differs from `before` (all of them when
@@ -79,14 +74,16 @@ bool SetChangedFields(TPXRecord& record, const TBankEntry& entry, const TBankEnt
   auto money = [&](int field, double now, const double* was) {
     if (!was || !SameMoney(now, *was)) ok = record.SetDouble(field, now) && ok;
   };
-  text(kAccountNameField, entry.AccountName, before ? before->AccountName : nullptr);
-  text(kBankNameField, entry.BankName, before ? before->BankName : nullptr);
-  text(kAccountNumberField, entry.AccountNumber, before ? before->AccountNumber : nullptr);
-  date(kLastCloseDateField, entry.LastCloseDate, before ? &before->LastCloseDate : nullptr);
-  date(kLastBalanceDateField, entry.LastBalanceDate, before ? &before->LastBalanceDate : nullptr);
-  money(kLastBeginBalanceField, entry.LastBeginBalance,
+  text(bank_field::kAccountName, entry.AccountName, before ? before->AccountName : nullptr);
+  text(bank_field::kBankName, entry.BankName, before ? before->BankName : nullptr);
+  text(bank_field::kAccountNumber, entry.AccountNumber, before ? before->AccountNumber : nullptr);
+  date(bank_field::kLastCloseDate, entry.LastCloseDate, before ? &before->LastCloseDate : nullptr);
+  date(bank_field::kLastBalanceDate, entry.LastBalanceDate,
+       before ? &before->LastBalanceDate : nullptr);
+  money(bank_field::kLastBeginBalance, entry.LastBeginBalance,
         before ? &before->LastBeginBalance : nullptr);
-  money(kLastEndBalanceField, entry.LastEndBalance, before ? &before->LastEndBalance : nullptr);
+  money(bank_field::kLastEndBalance, entry.LastEndBalance,
+        before ? &before->LastEndBalance : nullptr);
   return ok;
 }
 
@@ -126,7 +123,7 @@ void TBankEditor::ReadBanks() {
     Present[key] = false;
     if (gBankRecord == nullptr) continue;
     gBankRecord->Clear();
-    gBankRecord->SetShort(kKeyNumberField, static_cast<SHORT>(key));
+    gBankRecord->SetShort(bank_field::kKeyNumber, static_cast<SHORT>(key));
     if (gBankRecord->Seek(0, ENGINE_KEY_EQ) && gBankRecord->Read(0)) {
       ReadEntry(*gBankRecord, Stored[key]);
       Present[key] = true;
@@ -205,7 +202,7 @@ bool TBankEditor::SaveKey(int key) {
   TPXRecord& record = *gBankRecord;
   const TBankEntry& entry = Banks[key];
   record.Clear();
-  record.SetShort(kKeyNumberField, static_cast<SHORT>(key));
+  record.SetShort(bank_field::kKeyNumber, static_cast<SHORT>(key));
   bool saved;
   if (record.Seek(0, ENGINE_KEY_EQ)) {
     if (!record.Lock()) return false;
@@ -216,7 +213,7 @@ bool TBankEditor::SaveKey(int key) {
   } else {
     // Missing (never made, or removed since it was read): insert it with its entry.
     record.Clear();
-    saved = record.SetShort(kKeyNumberField, static_cast<SHORT>(key)) &&
+    saved = record.SetShort(bank_field::kKeyNumber, static_cast<SHORT>(key)) &&
             SetChangedFields(record, entry, nullptr) && record.Insert();
   }
   if (saved) {

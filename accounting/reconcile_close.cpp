@@ -17,11 +17,12 @@
 #include "tableaccess/px_table.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 #include <memory>
 #include <vector>
 
 namespace {
-enum { kKeyNumberField = 1, kLastBalanceDateField = 6 };
 
 /* The account's Reconciled entries up to the close date, each locked by the walk's cursor. */
 struct TPeriodEntries {
@@ -69,10 +70,10 @@ bool WriteBalanceDate(LONG closeDate, SHORT bankKey) {
   if (gBankRecord == nullptr) return false;
   TPXRecord& bank = *gBankRecord;
   bank.Clear();
-  bank.SetShort(kKeyNumberField, bankKey);
+  bank.SetShort(bank_field::kKeyNumber, bankKey);
   if (!bank.Seek(0, ENGINE_KEY_EQ) || !bank.Lock()) return false;
   const bool written =
-      bank.Read(0) && bank.SetLong(kLastBalanceDateField, closeDate) && bank.Modify();
+      bank.Read(0) && bank.SetLong(bank_field::kLastBalanceDate, closeDate) && bank.Modify();
   bank.Unlock();
   return written;
 }

@@ -14,19 +14,20 @@
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
 
+#include "table_field_names.h"
+
 namespace {
-enum { kKeyNumberField = 1, kLastCloseDateField = 5, kLastBeginField = 7, kLastEndField = 8 };
 
 bool WriteStatementValues(SHORT bankKey) {
   if (gBankRecord == nullptr) return false;
   TPXRecord& bank = *gBankRecord;
   bank.Clear();
-  bank.SetShort(kKeyNumberField, bankKey);
+  bank.SetShort(bank_field::kKeyNumber, bankKey);
   if (!bank.Seek(0, ENGINE_KEY_EQ) || !bank.Lock()) return false;
-  const bool written = bank.Read(0) &&
-                       bank.SetDouble(kLastBeginField, gReconcileXfer.BeginBalance) &&
-                       bank.SetDouble(kLastEndField, gReconcileXfer.EndBalance) &&
-                       bank.SetLong(kLastCloseDateField, gReconcileXfer.CloseDate) && bank.Modify();
+  const bool written =
+      bank.Read(0) && bank.SetDouble(bank_field::kLastBeginBalance, gReconcileXfer.BeginBalance) &&
+      bank.SetDouble(bank_field::kLastEndBalance, gReconcileXfer.EndBalance) &&
+      bank.SetLong(bank_field::kLastCloseDate, gReconcileXfer.CloseDate) && bank.Modify();
   bank.Unlock();
   return written;
 }

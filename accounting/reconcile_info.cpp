@@ -13,6 +13,8 @@
 #include "tableaccess/typed_edits.h"
 #include "tableaccess/value_forms.h"
 
+#include "table_field_names.h"
+
 namespace {
 enum {
   kAccountList = 136,
@@ -20,13 +22,6 @@ enum {
   kBeginStatic = 204,
   kEndEdit = 105,
   kCloseDateEdit = 106
-};
-enum {
-  kKeyNumberField = 1,
-  kLastCloseDateField = 5,
-  kLastBalanceDateField = 6,
-  kLastBeginField = 7,
-  kLastEndField = 8
 };
 constexpr UINT kMoneyLimit = 14;
 constexpr UINT kDateLimit = 12;
@@ -88,12 +83,12 @@ void TReconcileReportInfo::LoadBankRecord() {
   if (gBankRecord == nullptr) return;
   TPXRecord& bank = *gBankRecord;
   bank.Clear();
-  bank.SetShort(kKeyNumberField, BankKey);
+  bank.SetShort(bank_field::kKeyNumber, BankKey);
   if (!bank.Seek(0, ENGINE_KEY_EQ) || !bank.Read(0)) return;  // the edits keep what they show
-  bank.GetLong(kLastCloseDateField, LastCloseDate);
-  bank.GetLong(kLastBalanceDateField, LastBalanceDate);
-  bank.GetDouble(kLastBeginField, LastBeginBalance);
-  bank.GetDouble(kLastEndField, LastEndBalance);
+  bank.GetLong(bank_field::kLastCloseDate, LastCloseDate);
+  bank.GetLong(bank_field::kLastBalanceDate, LastBalanceDate);
+  bank.GetDouble(bank_field::kLastBeginBalance, LastBeginBalance);
+  bank.GetDouble(bank_field::kLastEndBalance, LastEndBalance);
 
   double begin = LastBeginBalance, end = LastEndBalance;
   LONG close = LastCloseDate;

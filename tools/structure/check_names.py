@@ -13,8 +13,9 @@ catalogue_fieldgen writes from the table catalogue (account_field::kStatus). A l
   - an element of a constant named for ids (kDisplayOnlyIds[] = {...}, kLoanTypeId = 184),
   - a command of a response table, a menu item or a dialog control call (EV_COMMAND(902, ..),
     AppendMenu(.., 4, ..), GetDlgItem(h, 122)), or the id a control is made with,
-  - a table field's number: a constant named for a field (kClosingDateField = 2) or a list of
-    them (kNameFields[]), a field of a table in a list (.., kLenderTable, 16).
+  - a table field's number: a constant or an enumerator named for a field
+    (kClosingDateField = 2) or a list of them (kNameFields[]), a field of a table in a list
+    (.., kLenderTable, 16).
 An id that equals a defined name is reported with the name to use, and the check fails. So is
 a constant or an enumerator that only aliases a generated name (kLenderName = IDC_LENDER_NAME,
 kClosingDateField = summary1_field::kCDATE): a second name for one id hides where the id is
@@ -64,6 +65,7 @@ CONTROL_PLACES = [
 # answer, whose fields the catalogue does not name.)
 TABLE_FIELD_PLACES = [
     re.compile(r"\bconstexpr\s+int\s+k\w*Field\s*=\s*" + NUMBER + r"\s*;"),
+    re.compile(r"(?:^|[{,])\s*k\w*Field\s*=\s*" + NUMBER + r"\s*(?=[,}]|$)", re.M),
 ]
 TABLE_FIELD_LISTS = re.compile(r"\bconstexpr\s+int\s+k\w*Fields\s*\[\w*\]\s*=\s*\{([^}]*)\}")
 FIELD_OF_TABLE = re.compile(r"\b(k\w+Table)\s*,\s*" + NUMBER + r"\s*\)")

@@ -19,6 +19,30 @@ namespace {
 bool HasHeadings() { return (gCurrentStyle & TSS_OWNERDEF) != 0; }
 bool HasRowLabels() { return (gCurrentStyle & (TSS_ROWBUTTONS | TSS_ROWNUMBERS)) != 0; }
 
+/* The heights of rows in order from one row on. Layout and painting ask for every visible
+   row, painting for every cell: the row store is looked up once for the walk rather than
+   once a row. */
+class RowHeights {
+ public:
+  explicit RowHeights(int from) : row_(from) {
+    if (!(gCurrentStyle & TSS_VIRTUALMEM) && !gLockedRecord->virtualOn) address_ = RowAddress(from);
+  }
+  int Next() {
+    TesselRecord* record = gLockedRecord;
+    int row = row_++;
+    if (!address_) return RowPixelHeight(row);
+    uint32_t head = 0;
+    if (row < record->rowCount) std::memcpy(&head, address_ + RowHeaderSize() - 4, 4);
+    address_ += record->rowLength;
+    int own = head ? AttrHead(head)->height : 0;
+    return own > 0 ? own : record->rowHeight;
+  }
+
+ private:
+  int row_;
+  const uint8_t* address_ = nullptr;
+};
+
 int LineHeight() {
   TesselRecord* record = gLockedRecord;
   HDC dc = GetDC(gCurrentGrid);
@@ -157,25 +181,9 @@ int RowPixelHeight(int row) {
 }
 
 int RowsPixelHeight(int from, int to) {
-  TesselRecord* record = gLockedRecord;
-  if (to <= from) return 0;
-  if (gCurrentStyle & TSS_VIRTUALMEM) return (to - from) * record->rowHeight;
-  // Painting asks this for every cell: the row store is looked up once for the whole span
-  // rather than once a row.
-  const uint8_t* address = record->virtualOn ? nullptr : RowAddress(from);
-  if (!address) {
-    int height = 0;
-    for (int r = from; r < to; ++r) height += RowPixelHeight(r);
-    return height;
-  }
-  const uint32_t headOffset = RowHeaderSize() - 4;
   int height = 0;
-  for (int r = from; r < to; ++r, address += record->rowLength) {
-    uint32_t head = 0;
-    if (r < record->rowCount) std::memcpy(&head, address + headOffset, 4);
-    int own = head ? AttrHead(head)->height : 0;
-    height += own > 0 ? own : record->rowHeight;
-  }
+  RowHeights heights(from);
+  for (int r = from; r < to; ++r) height += heights.Next();
   return height;
 }
 
@@ -191,8 +199,9 @@ void RecomputeLastVisibleRow() {
   }
   int remaining = record->clientHeight - record->headingHeight;
   int row = record->topRow;
+  RowHeights heights(row);
   while (row < record->rowCount - 1) {
-    remaining -= RowPixelHeight(row);
+    remaining -= heights.Next();
     if (remaining < 1) break;
     ++row;
   }

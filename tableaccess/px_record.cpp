@@ -51,16 +51,13 @@ bool TPXRecord::Next() { return StepToNext(cursor_); }
 bool TPXRecord::Seek(SHORT keyFieldCount, DWORD condition) {
   keyFieldCount_ = static_cast<WORD>(keyFieldCount);
   searchCondition_ = condition;
-  EngineResult result =
-      PXStore(EngineSetToKey(cursor_, condition, FALSE, keyFieldCount_, 0, buffer_));
-  if (result == ENGINE_ERR_RECNOTFOUND) return false;
-  if (result != ENGINE_OK) {
-    ReportBdeError();
-    return false;
-  }
-  /* A search at or after a key beyond the last record finds nothing: an outcome, as the end
-     of the table is for First and Next, so no box. Any other failure of the step is shown. */
-  return StepToNext(cursor_);
+  /* A key not found, or a search at or after a key beyond the last record, is an outcome,
+     as the end of the table is for First and Next, so no box. Any other failure is shown. */
+  EngineResult result = PXStore(
+      EngineSeekRecord(cursor_, condition, keyFieldCount_, buffer_, ENGINE_NO_LOCK, nullptr));
+  if (result == ENGINE_OK) return true;
+  if (result != ENGINE_ERR_RECNOTFOUND && result != ENGINE_ERR_EOF) ReportBdeError();
+  return false;
 }
 
 bool TPXRecord::Read(DWORD lockMode) {
@@ -98,12 +95,12 @@ void TPXRecord::Unlock() {
 
 bool TPXRecord::Post() {
   if (!modified_) return true;
-  EngineResult result = PXStore(EngineSetToKey(cursor_, ENGINE_KEY_EQ, FALSE, 0, 0, buffer_));
+  EngineResult result =
+      PXStore(EngineSeekRecord(cursor_, ENGINE_KEY_EQ, 0, buffer_, ENGINE_NO_LOCK, nullptr));
   bool written;
   if (result == ENGINE_OK) {
     /* The key is in use: overwrite that record. */
-    written = PXCheck(EngineGetNextRecord(cursor_, ENGINE_NO_LOCK, nullptr, nullptr)) &&
-              PXCheck(EngineModifyRecord(cursor_, buffer_, FALSE));
+    written = PXCheck(EngineModifyRecord(cursor_, buffer_, FALSE));
   } else if (result == ENGINE_ERR_RECNOTFOUND) {
     written = PXCheck(EngineInsertRecord(cursor_, ENGINE_NO_LOCK, buffer_));
   } else {

@@ -290,6 +290,11 @@ EngineResult EngineGetRecord(EngineCursor cursor, DWORD lockMode, void* record, 
    (0: the whole key); EngineGetNextRecord then reaches it. */
 EngineResult EngineSetToKey(EngineCursor cursor, DWORD condition, BOOL directKey,
                             WORD keyFieldCount, WORD partialLength, const void* record);
+/* EngineSetToKey with key, then EngineGetNextRecord with lockMode and record, in one call
+   that looks at the file once: on success the cursor is on the record found. Answers what
+   the first of them that fails answers. */
+EngineResult EngineSeekRecord(EngineCursor cursor, DWORD condition, WORD keyFieldCount,
+                              const void* key, DWORD lockMode, void* record);
 EngineResult EngineInitRecord(EngineCursor cursor, void* record);
 /* The writes: a caller that drops their result would take a refused write for a stored one. */
 [[nodiscard]] EngineResult EngineInsertRecord(EngineCursor cursor, DWORD lockMode, void* record);

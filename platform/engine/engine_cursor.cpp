@@ -520,12 +520,11 @@ EngineResult EngineSetToEnd(EngineCursor cursor) {
   return ENGINE_OK;
 }
 
-EngineResult EngineGetNextRecord(EngineCursor cursor, DWORD lockMode, void* record,
-                                 void* recordProps) {
-  if (EngineResult r = CheckCursor(cursor)) return r;
-  if (EngineResult r = CheckLockMode(lockMode)) return r;
-  if (cursor->where == EngineCursor__::Where::kEnd) return ENGINE_ERR_EOF;
-  uint64_t stamp = cursor->file->Stamp();
+namespace {
+
+/* The step of EngineGetNextRecord from anywhere but the end, the file's stamp read at its
+   start. */
+EngineResult StepForward(EngineCursor cursor, DWORD lockMode, void* record, uint64_t stamp) {
   bool aheadGood =
       stamp != 0 && stamp == cursor->aheadStamp && cursor->aheadNext < cursor->aheadCount;
   if (!aheadGood) {
@@ -567,6 +566,20 @@ EngineResult EngineGetNextRecord(EngineCursor cursor, DWORD lockMode, void* reco
   cursor->keyStamp = stamp;
   cursor->keyPartial = row.partial;
   return AfterArrival(cursor, lockMode, record);
+}
+
+/* The search of EngineSetToKey; *stamp receives the file's stamp it was made at. */
+EngineResult SeekKey(EngineCursor cursor, DWORD condition, WORD keyFieldCount, const void* record,
+                     uint64_t* stamp);
+
+}  // namespace
+
+EngineResult EngineGetNextRecord(EngineCursor cursor, DWORD lockMode, void* record,
+                                 void* recordProps) {
+  if (EngineResult r = CheckCursor(cursor)) return r;
+  if (EngineResult r = CheckLockMode(lockMode)) return r;
+  if (cursor->where == EngineCursor__::Where::kEnd) return ENGINE_ERR_EOF;
+  return StepForward(cursor, lockMode, record, cursor->file->Stamp());
 }
 
 EngineResult EngineGetPriorRecord(EngineCursor cursor, DWORD lockMode, void* record,
@@ -612,6 +625,25 @@ EngineResult EngineGetRecord(EngineCursor cursor, DWORD lockMode, void* record, 
 EngineResult EngineSetToKey(EngineCursor cursor, DWORD condition, BOOL directKey,
                             WORD keyFieldCount, WORD partialLength, const void* record) {
   if (EngineResult r = CheckCursor(cursor)) return r;
+  uint64_t stamp = 0;
+  return SeekKey(cursor, condition, keyFieldCount, record, &stamp);
+}
+
+EngineResult EngineSeekRecord(EngineCursor cursor, DWORD condition, WORD keyFieldCount,
+                              const void* key, DWORD lockMode, void* record) {
+  if (EngineResult r = CheckCursor(cursor)) return r;
+  if (EngineResult r = CheckLockMode(lockMode)) return r;
+  // One look at the file serves both: the step takes the record the search has just read,
+  // as EngineGetNextRecord would while no program has committed since.
+  uint64_t stamp = 0;
+  if (EngineResult r = SeekKey(cursor, condition, keyFieldCount, key, &stamp)) return r;
+  return StepForward(cursor, lockMode, record, stamp);
+}
+
+namespace {
+
+EngineResult SeekKey(EngineCursor cursor, DWORD condition, WORD keyFieldCount, const void* record,
+                     uint64_t* stampOut) {
   if (!record) return Fail(ENGINE_ERR_INVALIDPARAM, {TableContext(cursor), "No key buffer"});
   if (!cursor->index) {
     return Fail(ENGINE_ERR_NOSUCHINDEX, {TableContext(cursor), "The table has no index"});
@@ -630,7 +662,7 @@ EngineResult EngineSetToKey(EngineCursor cursor, DWORD condition, BOOL directKey
   // The key fields may be among those a walk left unread in the caller's buffer.
   if (EngineResult r = CompleteRecord(cursor, record, 0)) return r;
   const char* bytes = static_cast<const char*>(record);
-  uint64_t stamp = cursor->file->Stamp();
+  const uint64_t stamp = *stampOut = cursor->file->Stamp();
   std::optional<EngineCursor__::Row> current;
   if (SeeksCurrentRecord(cursor, bytes, m, stamp))
     current = EngineCursor__::Row{cursor->keyRowid, cursor->key, false, 0};
@@ -678,3 +710,5 @@ EngineResult EngineSetToKey(EngineCursor cursor, DWORD condition, BOOL directKey
   cursor->aheadStamp = stamp;
   return ENGINE_OK;
 }
+
+}  // namespace

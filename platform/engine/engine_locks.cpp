@@ -165,6 +165,9 @@ bool LockFile::HeldBy(uint64_t keyHash, const void* owner) const {
 }
 
 bool LockFile::LockedElsewhere(uint64_t keyHash) const {
+  // This program's write lock on the byte excludes every other program's lock on it, so
+  // the kernel need not be asked (a locked record is written once or twice per save).
+  if (held_.count(keyHash)) return false;
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;

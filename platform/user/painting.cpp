@@ -38,6 +38,12 @@ std::map<HDC, LiveDC>& LiveDCs() {
   return dcs;
 }
 
+/* The update region each BeginPaint handed out, by its DC, until its EndPaint. */
+std::map<HDC, QRegion>& PaintRegions() {
+  static std::map<HDC, QRegion> regions;
+  return regions;
+}
+
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 RECT ToRECT(const QRect& r) {
@@ -421,7 +427,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     paint->fErase = erased ? FALSE : TRUE;
   }
-  if (window->clientWidget) window->clientWidget->update(region.boundingRect());
+  // Only the region itself is copied to the screen: a recalculation's scattered boxes would
+  // otherwise bring the whole box around them along.
+  if (window->clientWidget) window->clientWidget->update(region);
+  PaintRegions()[dc] = region;
   return dc;
 }
 
@@ -437,7 +446,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     GdiReleaseSurfaceDC(paint->hdc);
     LiveDCs().erase(it);
   }
-  if (window && window->clientWidget) window->clientWidget->update(ToQRect(paint->rcPaint));
+  auto painted = PaintRegions().find(paint->hdc);
+  QRegion region = painted != PaintRegions().end() ? painted->second : ToQRect(paint->rcPaint);
+  if (painted != PaintRegions().end()) PaintRegions().erase(painted);
+  if (window && window->clientWidget) window->clientWidget->update(region);
   return TRUE;
 }
 

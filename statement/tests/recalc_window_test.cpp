@@ -29,6 +29,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -318,6 +319,25 @@ TEST_F(RecalcWindow, RepaintOfAnIdTheListLacksDoesNothing) {
   EXPECT_TRUE(GetUpdateRect(window->HWindow, &dirty, FALSE));
 }
 
+namespace {
+
+/* The image in 32-bit form with the edit line's box blanked: its caret blinks on a timer of
+   its own, so it may be drawn between one picture and the next. */
+QImage WithoutEditLine(const QImage& image, RespaWindow* window) {
+  RECT frame{}, edit{};
+  GetWindowRect(window->HWindow, &frame);
+  GetWindowRect(window->editLine->HWindow, &edit);
+  QImage copy = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = std::max(0, int(edit.top - frame.top));
+       y < std::min(copy.height(), int(edit.bottom - frame.top)); ++y)
+    for (int x = std::max(0, int(edit.left - frame.left));
+         x < std::min(copy.width(), int(edit.right - frame.left)); ++x)
+      copy.setPixel(x, y, 0xFF000000u);
+  return copy;
+}
+
+}  // namespace
+
 TEST_F(RecalcWindow, CommittedEditsLeaveThePixelsOfAFullRepaint) {
   // Each commit repaints only the boxes whose texts changed; the window must then look
   // exactly as when it is drawn whole. Zero paints as an empty box, so the last commit
@@ -332,7 +352,14 @@ TEST_F(RecalcWindow, CommittedEditsLeaveThePixelsOfAFullRepaint) {
   for (const char* price : {"250000", "250000", "99.99", "0"}) {
     Commit(213, price);
     UpdateWindow(window->HWindow);
+    // What reached the display is what the window painted: no repainted box was left
+    // behind on its way to the screen.
+    QImage displayed = GrabDisplayedWindow(window->HWindow);
+    ASSERT_FALSE(displayed.isNull());
     QImage afterCommit = GrabWindow(window->HWindow);
+    EXPECT_TRUE(WithoutEditLine(displayed, window) ==
+                WithoutEditLine(afterCommit.copy(displayed.rect()), window))
+        << price;
     InvalidateRect(window->HWindow, nullptr, TRUE);
     UpdateWindow(window->HWindow);
     EXPECT_TRUE(GrabWindow(window->HWindow) == afterCommit) << price;

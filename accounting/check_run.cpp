@@ -82,8 +82,9 @@ LONG ProposedCheckDate(const char* fileNumber) {
     if (gTables[source.table] == nullptr) continue;
     TPXRecord record(gTables[source.table], true);
     LONG date = kBlankDate;
-    if (record.SetString(1, fileNumber) && record.Seek(0, ENGINE_KEY_EQ) && record.Read(0) &&
-        record.GetLong(source.field, date) && date != kBlankDate)
+    static_assert(extra_field::kFileNum == summary1_field::kFileNum);
+    if (record.SetString(extra_field::kFileNum, fileNumber) && record.Seek(0, ENGINE_KEY_EQ) &&
+        record.Read(0) && record.GetLong(source.field, date) && date != kBlankDate)
       return date;
   }
   return TodayDate();

@@ -48,7 +48,7 @@ TDisburseReport::TDisburseReport(const char* title, const char* fileNumber) : TP
   TPXTable buyers(TablePath("buyer").c_str(), 0);
   TPXRecord buyer(&buyers, false);
   buyer.Clear();
-  buyer.SetString(1, FileNumber);
+  buyer.SetString(buyer_field::kFileNum, FileNumber);
   if (buyer.Seek(0, ENGINE_KEY_EQ) && buyer.Read(0) &&
       !buyer.GetString(buyer_field::kB1NAME, BuyerName, sizeof BuyerName))
     BuyerName[0] = '\0';

@@ -54,6 +54,8 @@ constexpr const char kByDatesQuery[] =
     "SUMMARY1.DB | FileNum | CDATE |\r\n            | Check   | >= %s, <= %s |\r\n";
 constexpr const char kByFilesQuery[] =
     "SUMMARY1.DB | FileNum |\r\n            | Check >= \"%s\", <= \"%s\" |\r\n";
+/* Both answers hold the file number first: the first field either query checks. */
+constexpr int kAnswerFileNum = 1;
 
 std::string Format(const char* pattern, const std::string& first, const std::string& last) {
   char text[256];
@@ -204,7 +206,7 @@ TExport1099::TWalkEnd TExport1099::WriteLines(TPXTable& answer, TWWFile& file, c
   const TExportRecords records{&summary, &seller, &agent, &property};
   for (bool more = row.First(); more; more = row.Next()) {
     char fileNumber[16] = "";
-    if (!row.Read(0) || !row.GetString(1, fileNumber, sizeof fileNumber) ||
+    if (!row.Read(0) || !row.GetString(kAnswerFileNum, fileNumber, sizeof fileNumber) ||
         !ReadExportRecords(records, fileNumber))
       return TWalkEnd::EngineError;
     const std::string line = FormatExportLine(records, fileNumber);

@@ -7,6 +7,7 @@
 #include "tableaccess/engine_session.h"
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
+#include "table_field_names.h"
 
 #include <cstdio>
 #include <vector>
@@ -15,14 +16,13 @@ namespace {
 
 constexpr WORD kKeyNotFound = 0x2206;
 
-enum { kSumCloseDate = 2, kSumA101 = 3, kSumA106 = 19, kSumA107 = 24 };
-enum { kSellerName = 2, kSellerSig1 = 4, kSellerStreet = 8, kSellerCity, kSellerState, kSellerZip };
-enum { kAgentSellerTaxId = 8 };
-enum { kPropStreet = 2, kPropCity, kPropState, kPropZip };
-
 bool ReadOwnRecord(TPXRecord& record, const char* fileNumber) {
   record.Clear();
-  record.SetString(1, fileNumber);
+  // Every closing file's table is keyed by its file number, its first field.
+  static_assert(summary1_field::kFileNum == seller_field::kFileNum &&
+                summary1_field::kFileNum == sagent_field::kFileNum &&
+                summary1_field::kFileNum == property_field::kFileNum);
+  record.SetString(summary1_field::kFileNum, fileNumber);
   if (record.Seek(0, ENGINE_KEY_EQ)) return record.Read(0);
   if (gLastDbResult != kKeyNotFound) return false;
   record.Clear();  // no record: every field blank
@@ -62,16 +62,16 @@ bool ReadExportRecords(const TExportRecords& records, const char* fileNumber) {
 
 std::string FormatExportLine(const TExportRecords& records, const char* fileNumber) {
   TPXRecord& seller = *records.Seller;
-  const std::string name = Text(seller, kSellerName, 61);
+  const std::string name = Text(seller, seller_field::kS1NAME, 61);
   std::string last = name, first;
-  if (Text(seller, kSellerSig1, 31).empty()) {
+  if (Text(seller, seller_field::kS1SIG1, 31).empty()) {
     std::vector<char> firstNames(name.size() + 1), lastName(name.size() + 1);
     SplitPersonName(name.c_str(), firstNames.data(), lastName.data());
     first = firstNames.data();
     last = lastName.data();
   }
   LONG closeDate = kBlankDate;
-  if (!records.Summary->GetLong(kSumCloseDate, closeDate)) closeDate = kBlankDate;
+  if (!records.Summary->GetLong(summary1_field::kCDATE, closeDate)) closeDate = kBlankDate;
   char date[kDateTextSize];
   FormatShortDate(date, closeDate, sizeof date);
   std::string fileText(fileNumber);
@@ -79,22 +79,24 @@ std::string FormatExportLine(const TExportRecords& records, const char* fileNumb
     if (c == '\t' || c == '\r' || c == '\n' || c == '\x0B') c = ' ';
 
   TPXRecord& property = *records.Property;
-  const std::string address = Text(property, kPropStreet, 36) + " " +
-                              Text(property, kPropCity, 18) + " " + Text(property, kPropState, 4) +
-                              "  " + Text(property, kPropZip, 11);
+  const std::string address = Text(property, property_field::kPSTREET, 36) + " " +
+                              Text(property, property_field::kPCITY, 18) + " " +
+                              Text(property, property_field::kPSTATE, 4) + "  " +
+                              Text(property, property_field::kPZIP, 11);
   const std::vector<std::string> fields = {
       last,
       first,
-      Text(*records.Agent, kAgentSellerTaxId, 15),
-      Text(seller, kSellerStreet, 36),
-      Text(seller, kSellerCity, 18),
-      Text(seller, kSellerState, 4),
-      Text(seller, kSellerZip, 13),
+      Text(*records.Agent, sagent_field::kS1TAXID, 15),
+      Text(seller, seller_field::kS1STREET, 36),
+      Text(seller, seller_field::kS1CITY, 18),
+      Text(seller, seller_field::kS1STATE, 4),
+      Text(seller, seller_field::kS1ZIP, 13),
       fileText,
       date,
-      Amount(Money(*records.Summary, kSumA101)),
+      Amount(Money(*records.Summary, summary1_field::kA101)),
       address,
-      Amount(Money(*records.Summary, kSumA106) + Money(*records.Summary, kSumA107)),
+      Amount(Money(*records.Summary, summary1_field::kA106) +
+             Money(*records.Summary, summary1_field::kA107)),
   };
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {

@@ -27,6 +27,8 @@ namespace {
 constexpr char kPrintingChecksQuery[] =
     "ACCOUNT.DB | FileNum   | Type | Seq       | Bank | Status |\r\n"
     "           | CheckPlus | C    | CheckPlus | %d   | %d     |\r\n";
+/* The answer's fields: the checked ones, in the query's order. */
+enum PrintingChecksAnswer { kAnswerFileNum = 1, kAnswerSeq };
 
 constexpr char kOneCheckFormat[] =
     "Check %ld to %s for %s was being printed when its check run stopped; its page may not "
@@ -62,7 +64,8 @@ std::vector<TLedgerEntry> FindPrintingChecks(LONG bank) {
   for (bool more = record.First() && record.Read(0); more; more = record.ReadNext(0)) {
     TLedgerEntry key;
     CopyLedgerText(key.Type, sizeof key.Type, kCheckType);
-    if (record.GetString(1, key.FileNum, sizeof key.FileNum) && record.GetDouble(2, key.Seq))
+    if (record.GetString(kAnswerFileNum, key.FileNum, sizeof key.FileNum) &&
+        record.GetDouble(kAnswerSeq, key.Seq))
       keys.push_back(key);
   }
   return keys;

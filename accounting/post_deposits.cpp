@@ -79,7 +79,7 @@ void TPostDeposits::FillList() {
   PostingDate = TodayDate();
   if (gTables[kSummary1Table] != nullptr) {
     TPXRecord summary(gTables[kSummary1Table], false);
-    summary.SetString(1, file);
+    summary.SetString(summary1_field::kFileNum, file);
     if (summary.Seek(0, ENGINE_KEY_EQ)) {
       LONG closing = kBlankDate;
       PostingDate = summary.Read(0) && summary.GetLong(summary1_field::kCDATE, closing)

@@ -26,10 +26,14 @@ constexpr char kSectionQuery[] =
     "SORT: ACCOUNT.DB->\"Number\", ACCOUNT.DB->\"Date\"\r\n"
     "ACCOUNT.DB | Type | Number | Bank | Status | Date             | PayeeDepositor | Amount     |\r\n"
     "           | %c    | Check  |%d    | %d      | Check <=%s | Check          | CheckPlus  |\r\n";
+/* The section answer's fields: the checked ones, in the query's order. */
+enum SectionAnswer { kSectionNumber = 1, kSectionDate, kSectionPayeeDepositor, kSectionAmount };
 constexpr char kBookQuery[] =
     "SORT: ACCOUNT.DB->\"Date\"\r\n"
     "ACCOUNT.DB | Type   | Bank | Status  | Date             | Amount     |\r\n"
     "           | Check  | %d    | 2 OR >4, <>8 | Check <=%s | CheckPlus  |";
+/* The book answer's fields: the checked ones, in the query's order. */
+enum BookAnswer { kBookType = 1, kBookDate, kBookAmount };
 constexpr size_t kSectionQuerySize = 259;
 constexpr size_t kBookQuerySize = 190;
 
@@ -117,8 +121,8 @@ void TReconcileReport::ComputeBookBalance() {
     for (bool more = record.First() && record.Read(0); more; more = record.ReadNext(0)) {
       char type[4] = "";
       double amount = 0;
-      record.GetString(1, type, sizeof type);
-      record.GetDouble(3, amount);
+      record.GetString(kBookType, type, sizeof type);
+      record.GetDouble(kBookAmount, amount);
       BookBalance = RoundToCents(type[0] == 'C' ? BookBalance - amount : BookBalance + amount);
     }
   }
@@ -184,10 +188,10 @@ void TReconcileReport::Refill(ReconcileSection& section) {
       break;
     }
     TReconcileItem item;
-    record.GetLong(1, item.Number);
-    record.GetLong(2, item.Date);
-    record.GetString(3, item.PayeeDepositor, sizeof item.PayeeDepositor);
-    record.GetDouble(4, item.Amount);
+    record.GetLong(kSectionNumber, item.Number);
+    record.GetLong(kSectionDate, item.Date);
+    record.GetString(kSectionPayeeDepositor, item.PayeeDepositor, sizeof item.PayeeDepositor);
+    record.GetDouble(kSectionAmount, item.Amount);
     section.Total = RoundToCents(section.Total + item.Amount);
     section.Items.Add(item);
   }

@@ -14,6 +14,7 @@
 #include "tableaccess/px_globals.h"
 #include "tableaccess/px_record.h"
 #include "tableaccess/px_table.h"
+#include "table_field_names.h"
 
 #include <cstring>
 #include <memory>
@@ -38,11 +39,19 @@ struct LookupKind {
   int table;
   std::vector<int> fields;
 };
+/* Every closing file's table keeps the file number first, where BUYER keeps it. */
+static_assert(buyer_field::kFileNum == seller_field::kFileNum &&
+              buyer_field::kFileNum == lender_field::kFileNum &&
+              buyer_field::kFileNum == property_field::kFileNum);
 const LookupKind kLookupKinds[] = {
-    {"Buyer", 0, {2, 12, 22, 32}},
-    {"Seller", 1, {2, 12, 22, 32}},
-    {"Lender", 2, {5}},
-    {"Property", 4, {6}},
+    {"Buyer",
+     kBuyerTable,
+     {buyer_field::kB1NAME, buyer_field::kB2NAME, buyer_field::kB3NAME, buyer_field::kB4NAME}},
+    {"Seller",
+     kSellerTable,
+     {seller_field::kS1NAME, seller_field::kS2NAME, seller_field::kS3NAME, seller_field::kS4NAME}},
+    {"Lender", kLenderTable, {lender_field::kLNAME}},
+    {"Property", kPropertyTable, {property_field::kPLEGAL}},
 };
 
 /* The searched fields of the current record joined without separator, within the buffer. */
@@ -124,7 +133,7 @@ void TFindFile::CmOk() {
           matches = FindTextMatches(findText, searchText.get());
         }
         char number[kFileNumberSize] = "";
-        if (matches && record.GetString(1, number, sizeof number) && targetList)
+        if (matches && record.GetString(buyer_field::kFileNum, number, sizeof number) && targetList)
           targetList->AddString(number);
       }
       positioned = record.Next();

@@ -10,6 +10,7 @@
 #include "tableaccess/engine_session.h"
 #include "tableaccess/px_record.h"
 #include "tableaccess/px_table.h"
+#include "table_field_names.h"
 
 #include <cmath>
 #include <cstdio>
@@ -332,12 +333,19 @@ LPSTR JoinNames(LPCSTR a, LPCSTR b, LPCSTR c, LPCSTR d) {
 }
 
 LPSTR GetPartyNames(LPCSTR fileNumber, LPCSTR partyTableName) {
-  static const WORD kNameFields[4] = {2, 12, 22, 32};
+  // BUYER and SELLER hold their four parties' names at the same places.
+  static const WORD kNameFields[4] = {buyer_field::kB1NAME, buyer_field::kB2NAME,
+                                      buyer_field::kB3NAME, buyer_field::kB4NAME};
+  static_assert(buyer_field::kB1NAME == seller_field::kS1NAME &&
+                buyer_field::kB2NAME == seller_field::kS2NAME &&
+                buyer_field::kB3NAME == seller_field::kS3NAME &&
+                buyer_field::kB4NAME == seller_field::kS4NAME &&
+                buyer_field::kFileNum == seller_field::kFileNum);
   char names[4][81] = {};
   TPXTable table(partyTableName, 0);
   {
     TPXRecord record(&table, true);
-    record.SetString(1, fileNumber);
+    record.SetString(buyer_field::kFileNum, fileNumber);
     if (record.Seek(1, 0) && record.Read(0)) {
       for (int i = 0; i < 4; ++i) record.GetString(kNameFields[i], names[i], sizeof names[i]);
     }

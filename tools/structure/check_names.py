@@ -15,7 +15,7 @@ catalogue_fieldgen writes from the table catalogue (account_field::kStatus). A l
     AppendMenu(.., 4, ..), GetDlgItem(h, 122)), or the id a control is made with,
   - a table field's number: a constant or an enumerator named for a field
     (kClosingDateField = 2) or a list of them (kNameFields[]), a field of a table in a list
-    (.., kLenderTable, 16).
+    (.., kLenderTable, 16), the field a record's Get or Set takes (record.GetLong(2, ..)).
 An id that equals a defined name is reported with the name to use, and the check fails. So is
 a constant or an enumerator that only aliases a generated name (kLenderName = IDC_LENDER_NAME,
 kClosingDateField = summary1_field::kCDATE): a second name for one id hides where the id is
@@ -61,9 +61,11 @@ CONTROL_PLACES = [
     re.compile(r"\bnew\s+T\w+\s*\(\s*this\s*,\s*" + NUMBER),
 ]
 # Where a literal stands for a table field's number; the table is known in the last form.
-# (A record's Get or Set of a bare number is not held to a name: the record may be a query's
-# answer, whose fields the catalogue does not name.)
+# A record's Get or Set takes a name too: a catalogue name, or for a query's answer (whose
+# fields the catalogue does not name) a constant beside the query that says which it checks.
 TABLE_FIELD_PLACES = [
+    re.compile(r"\.(?:Get|Set)(?:String|Double|Long|Short|Date|Integer)\s*\(\s*" + NUMBER +
+               r"\s*,"),
     re.compile(r"\bconstexpr\s+int\s+k\w*Field\s*=\s*" + NUMBER + r"\s*;"),
     re.compile(r"(?:^|[{,])\s*k\w*Field\s*=\s*" + NUMBER + r"\s*(?=[,}]|$)", re.M),
 ]

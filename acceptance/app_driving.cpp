@@ -7,6 +7,7 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/mdi.h"
 #include "platform/testing/dialog_driver.h"
+#include "platform/testing/key_readiness.h"
 #include "platform/testing/synthetic_input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/virtual_keys.h"
@@ -16,6 +17,8 @@
 #include "shell/zarne_app.h"
 #include "shell/zarne_mdi_client.h"
 #include "statement/respa_window.h"
+
+#include <cstdio>
 
 void PumpApp(ZarneApp& app) {
   MSG msg;
@@ -29,9 +32,10 @@ void PumpApp(ZarneApp& app) {
 }
 
 void FileMenuByKeys(ZarneApp& app, char letter) {
-  SetFocus(app.GetMainWindow()->HWindow);
-  PressKey('F', Qt::AltModifier);
-  PressKey(letter);
+  std::string missed =
+      PressMenuKeys(app.GetMainWindow()->HWindow, 'F', letter, [&] { PumpApp(app); });
+  if (!missed.empty())
+    std::fprintf(stderr, "the keys for File|%c went astray %s\n", letter, missed.c_str());
   PumpApp(app);
 }
 

@@ -91,9 +91,7 @@ RespaWindow* OfficeDay::StatementOf(const std::string& number) {
 }
 
 void OfficeDay::FileMenu(char letter) {
-  SetFocus(Frame()->HWindow);
-  PressKey('F', Qt::AltModifier);
-  PressKey(letter);
+  FileMenuKeys(letter);
   PumpUntilIdle();
 }
 

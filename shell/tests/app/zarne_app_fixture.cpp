@@ -6,6 +6,7 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/mdi.h"
 #include "platform/testing/dialog_driver.h"
+#include "platform/testing/key_readiness.h"
 #include "platform/testing/synthetic_input.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/message_queue.h"
@@ -53,11 +54,14 @@ void ZarneAppTest::FileCommandByKeys(char letter, const std::string& number) {
     PressDialogKey(dialog, VK_RETURN);
     if (IsWindowVisible(dialog)) PressButton(dialog, IDCANCEL);
   });
-  SetFocus(Frame()->HWindow);
-  PressKey('F', Qt::AltModifier);
-  PressKey(letter);
+  FileMenuKeys(letter);
   PumpUntilIdle();
   EXPECT_EQ(driver.Pending(), 0u) << "the file dialog did not open";
+}
+
+void ZarneAppTest::FileMenuKeys(char letter) {
+  std::string missed = PressMenuKeys(Frame()->HWindow, 'F', letter, [&] { PumpUntilIdle(); });
+  if (!missed.empty()) ADD_FAILURE() << "the keys for File|" << letter << " went astray " << missed;
 }
 
 bool ZarneAppTest::CloseApp() {

@@ -31,6 +31,9 @@ class ZarneAppTest : public GuiTest {
   /* Alt+F, the File menu item's letter, then the number typed into the file dialog and
      Enter (Cancel when the dialog stays); fails the test when the dialog did not open. */
   void FileCommandByKeys(char letter, const std::string& number);
+  /* Alt+F and the File menu item's letter, each once the window manager lets it arrive at the
+     frame; fails the test, saying what it saw, when a key never could. */
+  void FileMenuKeys(char letter);
   bool FrameShown() const;
   std::vector<std::string> BoxTexts();
   std::string ZarneDir() const { return Root() + "/drive_c/ZARNE"; }

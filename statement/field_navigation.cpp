@@ -12,6 +12,7 @@
 #include "tableaccess/px_record.h"
 #include "tableaccess/value_forms.h"
 
+#include "hud_field_names.h"
 #include "table_field_names.h"
 
 #include <algorithm>
@@ -115,32 +116,34 @@ LRESULT RespaWindow::EvQuickDate(WPARAM, LPARAM) {
   DecodeDate(blank ? TodayDate() : settlement, month, day, year);
   char text[16] = "";
   switch (currentField->fieldId) {
-    case 220:
-    case 225:
-    case 230:
-    case 252:
-    case 257:
-    case 262:
-    case 292:
-    case 297:
-    case 302:
-    case 338:
-    case 343:
-    case 348:
+    case field_id::kDB106_Line106:
+    case field_id::kDB107_Line107:
+    case field_id::kDB108_Line108:
+    case field_id::kDB106_Line406:
+    case field_id::kDB107_Line407:
+    case field_id::kDB108_Line408:
+    case field_id::kDE210_Line210:
+    case field_id::kDE211_Line211:
+    case field_id::kDE212_Line212:
+    case field_id::kDE210_Line510:
+    case field_id::kDE211_Line511:
+    case field_id::kDE212_Line512:
       if (!blank) std::snprintf(text, sizeof text, "%d/%d/%d", month, day, year % 100);
       break;
-    case 221:
-    case 226:
-    case 231:
-    case 253:
-    case 258:
-    case 263: std::snprintf(text, sizeof text, "1/1/%d", (year + 1) % 100); break;
-    case 291:
-    case 296:
-    case 301:
-    case 337:
-    case 342:
-    case 347: std::snprintf(text, sizeof text, "1/1/%d", year % 100); break;
+    case field_id::kDE106_Line106:
+    case field_id::kDE107_Line107:
+    case field_id::kDE108_Line108:
+    case field_id::kDE106_Line406:
+    case field_id::kDE107_Line407:
+    case field_id::kDE108_Line408:
+      std::snprintf(text, sizeof text, "1/1/%d", (year + 1) % 100);
+      break;
+    case field_id::kDB210_Line210:
+    case field_id::kDB211_Line211:
+    case field_id::kDB212_Line212:
+    case field_id::kDB210_Line510:
+    case field_id::kDB211_Line511:
+    case field_id::kDB212_Line512: std::snprintf(text, sizeof text, "1/1/%d", year % 100); break;
     default: return 0;
   }
   if (text[0]) editLine->SetWindowText(text);

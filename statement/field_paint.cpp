@@ -80,20 +80,20 @@ std::string FieldShownText(RespaWindow* view, const TFieldNode* field) {
 
 COLORREF GetFieldColor(RespaWindow*, const TFieldNode* field) {
   switch (field ? field->fieldId : 0) {
-    case 215:
-    case 325:
-    case 555:
-    case 556: return RGB(128, 0, 128);
-    case 243:
-    case 275:
-    case 321:
-    case 367: return RGB(0, 128, 0);
-    case 320:
-    case 322:
-    case 366:
-    case 368: return RGB(128, 0, 0);
-    case 323:
-    case 369: return RGB(0, 0, 128);
+    case field_id::kA1400B_Line103:
+    case field_id::kA1400S_Line502:
+    case field_id::kA1400B_Line1400:
+    case field_id::kA1400S_Line1400: return RGB(128, 0, 128);
+    case field_id::kA120_Line120:
+    case field_id::kA420_Line420:
+    case field_id::kA120_Line301:
+    case field_id::kA420_Line601: return RGB(0, 128, 0);
+    case field_id::kA220_Line220:
+    case field_id::kA220_Line302:
+    case field_id::kA520_Line520:
+    case field_id::kA520_Line602: return RGB(128, 0, 0);
+    case field_id::kA303:
+    case field_id::kA603: return RGB(0, 0, 128);
     default: return RGB(0, 0, 0);
   }
 }

@@ -9,6 +9,7 @@ hudform/print_codes.h; a command or control from the #define lines of the id hea
 scripts include, where the file sees them; a table's field number from the header
 catalogue_fieldgen writes from the table catalogue (account_field::kStatus). A literal standing where such a number goes is an id:
   - compared with something named for an id or a code (fieldId == 212, row.code == -104),
+    or a case label in a file that works with the statement's fields (case 220:),
   - an argument of a call that takes a field id (FindFieldByNumber, ...ById, FieldText),
   - an element of a constant named for ids (kDisplayOnlyIds[] = {...}, kLoanTypeId = 184),
   - a command of a response table, a menu item or a dialog control call (EV_COMMAND(902, ..),
@@ -42,6 +43,7 @@ NUMBER = r"(-?\d+)\b(?!\.)"
 
 # Where a literal stands for a statement field's id (or a printout code).
 FIELD_PLACES = [
+    re.compile(r"\bcase\s+" + NUMBER + r"\s*:"),
     re.compile(r"\b\w*(?:[iI]d|code)\s*(?:==|!=|<=|>=|<|>)\s*" + NUMBER),
     re.compile(r"(?<![\w.])" + NUMBER + r"\s*(?:==|!=|<=|>=)\s*\w*(?:[iI]d|code)\b"),
 ]

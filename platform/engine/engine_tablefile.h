@@ -16,6 +16,8 @@
 
 namespace zarne::engine {
 
+struct TotalMemo;  // engine_totals.cpp
+
 class TableFile {
  public:
   /* The open table for that host path, opened now when no cursor has it open. */
@@ -57,6 +59,9 @@ class TableFile {
        until its first cursor made it: it depends on nothing else, and a window opens
        fresh cursors on every table, each of which would spell the same text out again. */
   std::string& StatementText(const void* index, int id) { return texts_[{index, id}]; }
+  /* The last total before a key worked out on the file, with the stamp it holds for: it
+       lives no longer than the file's connection, whose stamps it was made under. */
+  std::shared_ptr<TotalMemo>& LastTotal() { return lastTotal_; }
 
  private:
   TableFile() = default;
@@ -73,6 +78,7 @@ class TableFile {
   bool marked_ = false;  // holds its share of the open marker
   std::multimap<std::string, sqlite3_stmt*> spare_;
   std::map<std::pair<const void*, int>, std::string> texts_;
+  std::shared_ptr<TotalMemo> lastTotal_;
 };
 
 /* Creates a table file of that shape (atomically, by rename); an existing one is replaced

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -551,23 +552,10 @@ EngineResult CheckTotalArguments(EngineCursor cursor, WORD keyFieldCount, const 
   return ENGINE_OK;
 }
 
-}  // namespace
-}  // namespace zarne::engine
-
-using namespace zarne::engine;
-
-EngineResult EngineTotalBeforeKey(EngineCursor cursor, WORD keyFieldCount, const void* record,
-                                  WORD sumField, WORD groupFieldCount, const WORD* groupFields,
-                                  EngineGroupTotalProc each, void* context) {
-  if (EngineResult r = CheckTotalArguments(cursor, keyFieldCount, record, sumField, groupFieldCount,
-                                           groupFields, each)) {
-    return r;
-  }
-  const TableSchema& schema = cursor->file->schema();
-  const IndexInfo& index = *cursor->index;
-  // The aggregate's arguments: the group fields, the total's field, then every field the
-  // walk is ordered by, whose values must read back as a walk would read them. SQLite
-  // hands each record's values straight to it: no row leaves the statement.
+/* The aggregate's arguments: the group fields, the total's field, then every field the walk
+   is ordered by, whose values must read back as a walk would read them. */
+std::vector<int> TotalColumns(EngineCursor cursor, WORD sumField, WORD groupFieldCount,
+                              const WORD* groupFields) {
   std::vector<int> columns(groupFields, groupFields + groupFieldCount);
   columns.push_back(sumField);
   for (int number : cursor->order) {
@@ -575,6 +563,16 @@ EngineResult EngineTotalBeforeKey(EngineCursor cursor, WORD keyFieldCount, const
       columns.push_back(number);
     }
   }
+  return columns;
+}
+
+/* Totals the records before the key into found, by group. SQLite hands each record's values
+   straight to the aggregate (or the file's pages are read): no row leaves the statement. */
+EngineResult WorkOutTotal(EngineCursor cursor, WORD keyFieldCount, const char* key,
+                          WORD groupFieldCount, const std::vector<int>& columns,
+                          std::map<std::string, Group>* found) {
+  const TableSchema& schema = cursor->file->schema();
+  const IndexInfo& index = *cursor->index;
   TotalRun run;
   run.schema = &schema;
   run.groupCount = groupFieldCount;
@@ -589,7 +587,6 @@ EngineResult EngineTotalBeforeKey(EngineCursor cursor, WORD keyFieldCount, const
     marks += i ? ", ?" : "?";
   }
   sqlite3* db = cursor->file->db();
-  const char* key = static_cast<const char*>(record);
   const bool wholeFile = MostRecordsBefore(db, schema, index, keyFieldCount, key, terms, marks);
   int rc = SQLITE_ROW;
   if (!wholeFile || !TotalFromPages(db, schema, index, keyFieldCount, key, columns, &run)) {
@@ -605,9 +602,101 @@ EngineResult EngineTotalBeforeKey(EngineCursor cursor, WORD keyFieldCount, const
   }
   if (run.failed) rc = SQLITE_NOMEM;
   if (rc != SQLITE_ROW) return FailSqlite(rc, db, {TableContext(cursor)});
-  std::map<std::string, Group> found;
-  rc = DecodeGroups(db, run, &found);
+  rc = DecodeGroups(db, run, found);
   if (rc != SQLITE_OK) return FailSqlite(rc, db, {TableContext(cursor)});
-  for (const auto& entry : found) each(entry.second.record.data(), &entry.second.total, context);
+  return ENGINE_OK;
+}
+
+/* What a total is asked for, as bytes: equal only when two askings total the same records
+   by the same groups (the index and its key's stored bytes, the columns and where the group
+   fields end among them). */
+std::string TotalQuestion(EngineCursor cursor, WORD keyFieldCount, const char* key,
+                          WORD groupFieldCount, const std::vector<int>& columns) {
+  const TableSchema& schema = cursor->file->schema();
+  const IndexInfo& index = *cursor->index;
+  std::vector<int> numbers{index.id, index.caseInsensitive, keyFieldCount, groupFieldCount};
+  numbers.insert(numbers.end(), index.keyFields.begin(), index.keyFields.end());
+  numbers.push_back(-1);
+  numbers.insert(numbers.end(), columns.begin(), columns.end());
+  std::string question(reinterpret_cast<const char*>(numbers.data()), numbers.size() * sizeof(int));
+  for (WORD i = 0; i < keyFieldCount; ++i) {
+    const FieldInfo& field = schema.Field(index.keyFields[i]);
+    question += key[field.nullOffset];
+    question.append(key + field.offset, size_t(field.length));
+  }
+  return question;
+}
+
+}  // namespace
+
+/* The last total worked out on a file, answered again while the file's stamp stays as it was
+   when the total was read: the stamp changes with every change committed to the file, by any
+   program (the change counter in its header, which SQLite's own page cache trusts alike),
+   and with every write of this program's own. A large ledger's balance before a month is
+   asked for by every printout and preview of the month. */
+struct TotalMemo {
+  uint64_t stamp = 0;
+  std::string question;
+  std::map<std::string, Group> groups;
+};
+
+namespace {
+
+/* The memo when it answers the question; null otherwise, and always inside a transaction
+   of the connection's own, whose writes may yet be rolled back. */
+std::shared_ptr<const TotalMemo> Remembered(EngineCursor cursor, const std::string& question) {
+  std::shared_ptr<const TotalMemo> memo = cursor->file->LastTotal();
+  if (!memo || sqlite3_get_autocommit(cursor->file->db()) == 0) return nullptr;
+  const uint64_t stamp = cursor->file->Stamp();
+  if (stamp == 0 || stamp != memo->stamp || question != memo->question) return nullptr;
+  return memo;
+}
+
+/* Keeps a total worked out between two readings of the stamp, when they agree: nothing was
+   committed meanwhile, so the total holds for that stamp. */
+void Remember(EngineCursor cursor, uint64_t stampBefore, std::string question,
+              const std::map<std::string, Group>& groups) {
+  std::shared_ptr<TotalMemo>& memo = cursor->file->LastTotal();
+  memo.reset();
+  if (stampBefore == 0 || sqlite3_get_autocommit(cursor->file->db()) == 0 ||
+      cursor->file->Stamp() != stampBefore) {
+    return;
+  }
+  try {
+    memo = std::make_shared<TotalMemo>(TotalMemo{stampBefore, std::move(question), groups});
+  } catch (...) {  // only the next total pays for it
+  }
+}
+
+}  // namespace
+}  // namespace zarne::engine
+
+using namespace zarne::engine;
+
+EngineResult EngineTotalBeforeKey(EngineCursor cursor, WORD keyFieldCount, const void* record,
+                                  WORD sumField, WORD groupFieldCount, const WORD* groupFields,
+                                  EngineGroupTotalProc each, void* context) {
+  if (EngineResult r = CheckTotalArguments(cursor, keyFieldCount, record, sumField, groupFieldCount,
+                                           groupFields, each)) {
+    return r;
+  }
+  const char* key = static_cast<const char*>(record);
+  const std::vector<int> columns = TotalColumns(cursor, sumField, groupFieldCount, groupFields);
+  std::string question = TotalQuestion(cursor, keyFieldCount, key, groupFieldCount, columns);
+  // Held while each group is handed on: a callback asking for another total replaces it.
+  std::shared_ptr<const TotalMemo> memo = Remembered(cursor, question);
+  std::map<std::string, Group> found;
+  if (memo == nullptr) {
+    const uint64_t stamp = cursor->file->Stamp();
+    EngineResult result =
+        WorkOutTotal(cursor, keyFieldCount, key, groupFieldCount, columns, &found);
+    if (result != ENGINE_OK) {
+      cursor->file->LastTotal().reset();
+      return result;
+    }
+    Remember(cursor, stamp, std::move(question), found);
+  }
+  for (const auto& entry : memo ? memo->groups : found)
+    each(entry.second.record.data(), &entry.second.total, context);
   return ENGINE_OK;
 }

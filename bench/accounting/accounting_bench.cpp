@@ -11,7 +11,8 @@
 ** with nothing drawn.
 ** First, the printing cost per page alone: 500 pages of those bare rows to PDF (goal 0.5 s);
 ** last, the file balance report on all accounts over 200,000 files of two entries each (goal
-** 10 s). Every printed figure is the median of three printouts.
+** 10 s). Every printed figure is the median of three printouts; each report's line also gives
+** its first printout alone.
 **   accounting_bench [--entries N ...] [--bare-only] [--balance-files F]
 **   (defaults: 50000 200000 entries, 200000 files; F 0 leaves that figure out)
 */
@@ -229,8 +230,11 @@ void ResetRange() {
   gReportRangeXfer.Accounts.Select(0);
 }
 
-/* Prints a report three times (a fresh printout each time) and answers the median time. */
-double MedianPrint(const std::function<std::unique_ptr<TPrintout>()>& make, int* pages) {
+/* Prints a report three times (a fresh printout each time) and answers the median time;
+   first (when asked for) gets the first printout's time, the only one that finds nothing
+   the program kept from an earlier printout of the same report. */
+double MedianPrint(const std::function<std::unique_ptr<TPrintout>()>& make, int* pages,
+                   double* first = nullptr) {
   std::vector<double> times;
   for (int run = 0; run < 3; ++run) {
     PdfPageCount();  // clear earlier output
@@ -238,24 +242,27 @@ double MedianPrint(const std::function<std::unique_ptr<TPrintout>()>& make, int*
     times.push_back(Seconds([&] { PrintOnReportPrinter(nullptr, *printout); }));
     *pages = PdfPageCount();
   }
+  if (first) *first = times[0];
   std::sort(times.begin(), times.end());
   return times[1];
 }
 
-/* ownWalk: the report's own walk with nothing drawn (negative: not measured). */
+/* ownWalk: the report's own walk with nothing drawn (null: not measured), measured after the
+   printouts, so that the first printout is the first time the report is asked for. */
 void Report(const char* name, const std::function<std::unique_ptr<TPrintout>()>& make, double walk,
-            unsigned rows, double ownWalk = -1) {
+            unsigned rows, const std::function<double()>& ownWalk = nullptr) {
   int pages = 0;
-  double print = MedianPrint(make, &pages);
+  double first = 0;
+  double print = MedianPrint(make, &pages, &first);
   TBarePrintout bare(rows);
   double drawing = Seconds([&] { PrintOnReportPrinter(nullptr, bare); });
   PdfPageCount();
   char own[48] = "";
-  if (ownWalk >= 0) std::snprintf(own, sizeof own, "  its own walk %.3f s", ownWalk);
+  if (ownWalk) std::snprintf(own, sizeof own, "  its own walk %.3f s", ownWalk());
   std::printf(
-      "  %-34s %8.3f s  %6d pages %8.1f pages/s  rows %7u  ratio to walk %6.2f  ratio to walk+bare %5.2f%s  walk %.3f s  bare %.3f s  peak %ld kB\n",
+      "  %-34s %8.3f s  %6d pages %8.1f pages/s  rows %7u  ratio to walk %6.2f  ratio to walk+bare %5.2f%s  walk %.3f s  bare %.3f s  first printout %.3f s  peak %ld kB\n",
       name, print, pages, pages / print, rows, print / walk, print / (walk + drawing), own, walk,
-      drawing, PeakMemoryKb());
+      drawing, first, PeakMemoryKb());
 }
 
 /* 500 pages of plain report rows to PDF, median of three: what printing costs by itself. */
@@ -301,12 +308,12 @@ void RunAt(int entries) {
   walk = Seconds([&] { rows = Walk(0, always, registerRow); });
   Report(
       "register, All", [] { return std::make_unique<TCheckRegister>("Check Register"); }, walk,
-      rows, MedianOwnWalk<TCheckRegister>("Check Register"));
+      rows, [] { return MedianOwnWalk<TCheckRegister>("Check Register"); });
 
   walk = Seconds([&] { rows = Walk(kAcctDate, always, counted); });
   Report(
       "ledger, All", [] { return std::make_unique<TLedgerReport>("Ledger Report"); }, walk, rows,
-      MedianOwnWalk<TLedgerReport>("Ledger Report"));
+      [] { return MedianOwnWalk<TLedgerReport>("Ledger Report"); });
 
   gReportRangeXfer.RangeAll = 0;
   gReportRangeXfer.RangeDate = 1;
@@ -319,7 +326,7 @@ void RunAt(int entries) {
   });
   Report(
       "ledger, last month", [] { return std::make_unique<TLedgerReport>("Ledger Report"); }, walk,
-      rows, MedianOwnWalk<TLedgerReport>("Ledger Report"));
+      rows, [] { return MedianOwnWalk<TLedgerReport>("Ledger Report"); });
 
   gReportRangeXfer.DateFrom = kBlankDate;
   walk = Seconds([&] { rows = Walk(0, always, counted, true) / 8; });  // about one row per file
@@ -327,14 +334,14 @@ void RunAt(int entries) {
   Report(
       "file balance, account 0 through",
       [] { return std::make_unique<TFileBalanceReport>("File Balance Report", false); }, walk, rows,
-      MedianOwnWalk<TFileBalanceReport>("File Balance Report", false));
+      [] { return MedianOwnWalk<TFileBalanceReport>("File Balance Report", false); });
   ResetRange();
   gReportRangeXfer.UseAccount = 0;
   walk = Seconds([&] { Walk(0, always, always, true); });
   Report(
       "file balance, All Items, all",
       [] { return std::make_unique<TFileBalanceReport>("File Balance Report", false); }, walk, rows,
-      MedianOwnWalk<TFileBalanceReport>("File Balance Report", false));
+      [] { return MedianOwnWalk<TFileBalanceReport>("File Balance Report", false); });
 
   auto bigFile = [](const TAccountItem& i) { return std::strcmp(i.FileNum, kBigFile) == 0; };
   walk = Seconds([&] {

@@ -106,6 +106,10 @@ bool SimulatedDiskFull();
    before the mapping goes. */
 void ServeHeaderFrom(sqlite3_file* file, const unsigned char* header);
 
+/* The change counter this program last wrote into the file's header (as its commit ends),
+   forgotten once taken; false when none was written since the last take. */
+bool TakeWrittenChangeCounter(sqlite3_file* file, uint32_t* counter);
+
 /* Commits of the table files at those paths are held back: SQLite's deletion of each one's
    journal and its letting go of the file's lock wait, so that a commit of several files
    becomes final only when all of them are written. */

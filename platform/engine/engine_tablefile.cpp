@@ -275,6 +275,18 @@ uint64_t TableFile::Stamp() const {
   return (generation_ << 32) | PageBig32(counter);
 }
 
+void TableFile::BeginOwnWrite() {
+  uint32_t ignored = 0;
+  TakeWrittenChangeCounter(file_, &ignored);
+}
+
+uint64_t TableFile::StampAfterOwnWrite() {
+  uint32_t counter = 0;
+  const bool written = TakeWrittenChangeCounter(file_, &counter);
+  if (!written || !sqlite3_get_autocommit(db_) || sqlite3_changes(db_) == 0) return Stamp();
+  return (generation_ << 32) | counter;
+}
+
 std::string TableFile::WhatHappened() const {
   struct stat named {};
   if (::stat(hostPath_.c_str(), &named) != 0)

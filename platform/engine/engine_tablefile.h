@@ -35,6 +35,14 @@ class TableFile {
   /* Changes whenever any program commits a change to the file: cached rows are good
        while it stays the same; 0 when it cannot be read. */
   uint64_t Stamp() const;
+  /* Forgets the change counter the file layer saw written; called before a write statement
+       so that StampAfterOwnWrite sees only that statement's commit. */
+  void BeginOwnWrite();
+  /* The stamp right after a write statement of this program that committed on its own: the
+       counter its commit wrote, not one read from the file now, which another program may
+       have changed since the lock was let go (its rows would then be taken for this
+       program's). As Stamp when the statement stored nothing or is part of a transaction. */
+  uint64_t StampAfterOwnWrite();
   /* What another program did to the file under this one (removed or renamed it, put
        another in its place, emptied it or cut it short), in the user's words; empty when
        nothing is seen. */

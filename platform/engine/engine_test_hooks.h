@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 
+#include <functional>
 #include <initializer_list>
 
 /* The n-th (1 = the next) call of operation ("EngineCopyTable", ...) from now answers code;
@@ -33,6 +34,11 @@ long EngineTestWriteCount();
 
 /* Each sync takes that much longer, as on a slow network share; 0 for none. */
 void EngineTestSlowSyncs(int milliseconds);
+
+/* Runs work once, the next time this program lets go of its last lock on a table file (as
+   a write that commits on its own ends): another program's write can land there, between a
+   commit and what the engine does right after it. */
+void EngineTestOnceAfterUnlock(std::function<void()> work);
 
 /* Writes to files whose name contains nameHas fail as on a full disk once `bytes` more have
    been written to them; a null or empty nameHas ends it. */

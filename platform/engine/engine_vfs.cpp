@@ -3,12 +3,16 @@
 ** with each change to disk (write, truncation, sync, deletion) counted on the way. Tests use
 ** the count to end the program at a chosen change, as a power cut or SIGKILL would, or to
 ** fill the disk from a chosen change on, and can make each sync slow, as on a network share.
+** It also keeps the change counter each commit of this program wrote into a file's header,
+** so the engine knows its own commit's counter without reading the file again.
 */
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/engine_pagebytes.h"
 #include "platform/engine/engine_test_hooks.h"
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +28,7 @@ long gWrites = 0;
 long gKillAt = 0;    // the write that ends the program; 0: none
 long gFullFrom = 0;  // the change from which every write answers "disk full"; 0: none
 int gSyncDelayMs = 0;
+std::function<void()> gAfterUnlock;  // a test's work, run once after a file's lock is let go
 
 /* Called before each change reaches the disk. */
 void CountWrite() {
@@ -38,7 +43,11 @@ struct CountedFile {
   const unsigned char* header;  // the file's first page mapped by its table, else null
   sqlite3_int64 knownSize;      // the size SQLite last asked for (or cut it to); -1: not yet
   sqlite3_int64 mappedSize;     // the size the file had when first read by mapping; -1: none
+  bool counterWritten;          // a header was written since TakeWrittenChangeCounter
+  uint32_t writtenCounter;      // the change counter that header held
 };
+
+constexpr int kChangeCounterOffset = 24;
 
 /* The file header's size: SQLite reads the change counter and the header within it, pages
    beyond it. */
@@ -88,10 +97,20 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   }
   return RealOf(f)->pMethods->xRead(RealOf(f), buffer, amount, offset);
 }
+/* A main database file's first page carries the change counter SQLite's commit set. */
+void NoteHeaderWrite(CountedFile* counted, const void* buffer, int amount, sqlite3_int64 offset) {
+  if (!counted->dbPath || offset != 0 || amount < kChangeCounterOffset + 4) return;
+  counted->writtenCounter =
+      PageBig32(static_cast<const unsigned char*>(buffer) + kChangeCounterOffset);
+  counted->counterWritten = true;
+}
+
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
   CountWrite();
   if (SimulatedDiskFull()) return SQLITE_FULL;
-  return RealOf(f)->pMethods->xWrite(RealOf(f), buffer, amount, offset);
+  int rc = RealOf(f)->pMethods->xWrite(RealOf(f), buffer, amount, offset);
+  if (rc == SQLITE_OK) NoteHeaderWrite(reinterpret_cast<CountedFile*>(f), buffer, amount, offset);
+  return rc;
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   CountWrite();
@@ -117,7 +136,13 @@ int Unlock(sqlite3_file* f, int level) {
     gHeld.unlockLevels[counted] = level;  // kept until the commit is whole
     return SQLITE_OK;
   }
-  return RealOf(f)->pMethods->xUnlock(RealOf(f), level);
+  int rc = RealOf(f)->pMethods->xUnlock(RealOf(f), level);
+  if (gAfterUnlock && counted->dbPath && level == SQLITE_LOCK_NONE) {
+    std::function<void()> work = std::move(gAfterUnlock);
+    gAfterUnlock = nullptr;
+    work();
+  }
+  return rc;
 }
 int CheckReservedLock(sqlite3_file* f, int* out) {
   return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out);
@@ -205,6 +230,8 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   counted->header = nullptr;
   counted->knownSize = -1;
   counted->mappedSize = -1;
+  counted->counterWritten = false;
+  counted->writtenCounter = 0;
   int rc = Real()->xOpen(Real(), name, counted->real, flags, outFlags);
   if (counted->real->pMethods) counted->base.pMethods = &kMethods;
   if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB))
@@ -289,6 +316,15 @@ void ServeHeaderFrom(sqlite3_file* file, const unsigned char* header) {
   if (file && file->pMethods == &kMethods) reinterpret_cast<CountedFile*>(file)->header = header;
 }
 
+bool TakeWrittenChangeCounter(sqlite3_file* file, uint32_t* counter) {
+  if (!file || file->pMethods != &kMethods) return false;
+  auto* counted = reinterpret_cast<CountedFile*>(file);
+  const bool written = counted->counterWritten;
+  counted->counterWritten = false;
+  if (written) *counter = counted->writtenCounter;
+  return written;
+}
+
 void HoldBackCommits(const std::vector<std::string>& dbPaths) {
   gHeld = HeldBack{};
   gHeld.active = true;
@@ -328,3 +364,7 @@ void EngineTestKillAtWrite(long n) {
 long EngineTestWriteCount() { return zarne::engine::gWrites; }
 
 void EngineTestSlowSyncs(int milliseconds) { zarne::engine::gSyncDelayMs = milliseconds; }
+
+void EngineTestOnceAfterUnlock(std::function<void()> work) {
+  zarne::engine::gAfterUnlock = std::move(work);
+}

@@ -146,11 +146,14 @@ void PointBlobsAt(EngineCursor cursor, char* record, long long rowid) {
   }
 }
 
-EngineResult RunWrite(EngineCursor cursor, sqlite3_stmt* stmt, const char* what) {
+/* Runs a bound write statement; *stamp is the file's stamp as the statement left it. */
+EngineResult RunWrite(EngineCursor cursor, sqlite3_stmt* stmt, const char* what, uint64_t* stamp) {
+  cursor->file->BeginOwnWrite();
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   cursor->file->NoteOwnWrite();
+  *stamp = cursor->file->StampAfterOwnWrite();
   ForgetReadAhead(cursor);
   if (rc == SQLITE_DONE) return ENGINE_OK;
   if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
@@ -226,11 +229,12 @@ EngineResult EngineInsertRecord(EngineCursor cursor, DWORD lockMode, void* recor
   sqlite3_stmt* stmt = CursorStatement(cursor, kInsert, [&] { return InsertSql(schema); });
   if (!stmt) return FailSqlite(SQLITE_ERROR, cursor->file->db(), {TableContext(cursor)});
   BindRecord(cursor, stmt, static_cast<const char*>(record), false);
-  if (EngineResult r = RunWrite(cursor, stmt, "Insert")) return r;
+  uint64_t stamp = 0;
+  if (EngineResult r = RunWrite(cursor, stmt, "Insert", &stamp)) return r;
   long long rowid = sqlite3_last_insert_rowid(cursor->file->db());
   char* bytes = static_cast<char*>(record);
   PointBlobsAt(cursor, bytes, rowid);
-  SetOnWritten(cursor, rowid, bytes, cursor->file->Stamp());
+  SetOnWritten(cursor, rowid, bytes, stamp);
   if (lockMode == ENGINE_WRITE_LOCK) return LockCurrent(cursor);
   return ENGINE_OK;
 }
@@ -252,6 +256,7 @@ EngineResult EngineModifyRecord(EngineCursor cursor, void* record, BOOL freeLock
   if (EngineResult r = JoinTransaction(cursor->file)) return r;
   const char* values = static_cast<const char*>(record);
   bool written = false;
+  uint64_t stamp = 0;
   if (KeysAsRead(cursor, values)) {
     // Null when the table has no such statement (every column a key): written whole.
     sqlite3_stmt* stmt =
@@ -259,7 +264,7 @@ EngineResult EngineModifyRecord(EngineCursor cursor, void* record, BOOL freeLock
     if (stmt) {
       int next = BindRecord(cursor, stmt, values, true);
       sqlite3_bind_int64(stmt, next, cursor->keyRowid);
-      if (EngineResult r = RunWrite(cursor, stmt, "Modify")) return r;
+      if (EngineResult r = RunWrite(cursor, stmt, "Modify", &stamp)) return r;
       written = sqlite3_changes(cursor->file->db()) != 0;
     }
   }
@@ -268,7 +273,7 @@ EngineResult EngineModifyRecord(EngineCursor cursor, void* record, BOOL freeLock
     if (!stmt) return FailSqlite(SQLITE_ERROR, cursor->file->db(), {TableContext(cursor)});
     int next = BindRecord(cursor, stmt, values, true);
     sqlite3_bind_int64(stmt, next, cursor->keyRowid);
-    if (EngineResult r = RunWrite(cursor, stmt, "Modify")) return r;
+    if (EngineResult r = RunWrite(cursor, stmt, "Modify", &stamp)) return r;
     written = sqlite3_changes(cursor->file->db()) != 0;
   }
   if (!written) {
@@ -281,7 +286,7 @@ EngineResult EngineModifyRecord(EngineCursor cursor, void* record, BOOL freeLock
   }
   char* bytes = static_cast<char*>(record);
   PointBlobsAt(cursor, bytes, cursor->keyRowid);
-  SetOnWritten(cursor, cursor->keyRowid, bytes, cursor->file->Stamp());
+  SetOnWritten(cursor, cursor->keyRowid, bytes, stamp);
   return ENGINE_OK;
 }
 
@@ -306,7 +311,8 @@ EngineResult EngineDeleteRecord(EngineCursor cursor, void* record) {
       cursor, kDelete, [] { return std::string("DELETE FROM records WHERE rowid = ?"); });
   if (!stmt) return FailSqlite(SQLITE_ERROR, cursor->file->db(), {TableContext(cursor)});
   sqlite3_bind_int64(stmt, 1, cursor->keyRowid);
-  if (EngineResult r = RunWrite(cursor, stmt, "Delete")) return r;
+  uint64_t stamp = 0;  // the position is a gap now: no record is kept to compare it with
+  if (EngineResult r = RunWrite(cursor, stmt, "Delete", &stamp)) return r;
   uint64_t hash = CurrentLockHash(cursor);
   if (cursor->file->locks().HeldBy(hash, cursor)) cursor->file->locks().UnlockRecord(hash, cursor);
   if (record) {

@@ -1,8 +1,10 @@
 /*
 ** Cursors under writes from another program: a walk stays in key order and sees each
-** record at most once while records come and go, and a call that meets a busy file waits
-** for it instead of failing.
+** record at most once while records come and go, a call that meets a busy file waits for it
+** instead of failing, and another program's commit right after one of this program's is
+** not taken for its own.
 */
+#include "platform/engine/engine_test_hooks.h"
 #include "platform/engine/tests/engine_test_support.h"
 #include "platform/engine/tests/let_go_when_waiting.h"
 
@@ -170,6 +172,33 @@ TEST_F(EngineConcurrencyTest, AnUnchangedRecordIsWrittenOnlyAfterAnotherPrograms
   ASSERT_EQ(EngineGetRecord(c, 0, r.data(), nullptr), ENGINE_OK);
   EXPECT_EQ(GetDouble(c, r, 4), 1000);
   other.Send('E');
+  EngineCloseCursor(&c);
+}
+
+// Another program's commit that lands right after one of this program's, before the engine
+// has taken note of its own, is not mistaken for it: the record rewritten with the values
+// this program wrote before is stored again, not taken as stored already.
+TEST_F(EngineConcurrencyTest, AWriteLandingRightAfterOurCommitIsNotTakenForOurs) {
+  EngineCursor c = Open("ACCOUNT");
+  std::vector<char> r = NewRecord(c);
+  ASSERT_EQ(EngineSetToBegin(c), ENGINE_OK);
+  ASSERT_EQ(EngineGetNextRecord(c, 0, r.data(), nullptr), ENGINE_OK);  // F1 C 0
+  PutDouble(c, r, 10, 12.5);
+  bool landed = false;
+  EngineTestOnceAfterUnlock([&] {
+    AnotherProgramRuns("ACCOUNT.DB", "UPDATE records SET f10 = 99.0 WHERE f3 = 0");
+    landed = true;
+  });
+  EXPECT_EQ(EngineModifyRecord(c, r.data(), FALSE), ENGINE_OK);
+  ASSERT_TRUE(landed);
+  EXPECT_EQ(EngineModifyRecord(c, r.data(), FALSE), ENGINE_OK);
+
+  EngineCursor fresh = Open("ACCOUNT");
+  std::vector<char> stored = NewRecord(fresh);
+  ASSERT_EQ(EngineSetToBegin(fresh), ENGINE_OK);
+  ASSERT_EQ(EngineGetNextRecord(fresh, 0, stored.data(), nullptr), ENGINE_OK);
+  EXPECT_EQ(GetDouble(fresh, stored, 10), 12.5);
+  EngineCloseCursor(&fresh);
   EngineCloseCursor(&c);
 }
 

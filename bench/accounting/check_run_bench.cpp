@@ -3,7 +3,8 @@
 ** the disbursing dialog, CHECKCTL and ACCOUNT in memory (/dev/shm), every check to the PDF
 ** device. Baseline in the same run: the same N check printouts printed one after another on
 ** the same printer with no table work at all (no locks, re-reads or writes). The ratio is
-** what the run's safety costs over the printing it cannot avoid. Best of three each.
+** what the run's safety costs over the printing it cannot avoid. Best of three each; the
+** processor time of each is printed too, steadier than the clock on a shared machine.
 **   check_run_bench [--checks N]
 */
 #include "accounting/check_printer.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,10 +47,23 @@ constexpr const char kCheckDir[] = "C:\\ZARNE\\CHECKS";
 constexpr const char kFile[] = "B-1";
 constexpr int kRuns = 3;
 
-double Seconds(const std::function<void()>& work) {
+/* Time taken by the clock and in processor time (the whole process's). */
+struct Took {
+  double seconds = 1e9;
+  double processor = 1e9;
+};
+
+double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+/* Keeps the best of each figure over the rounds. */
+void KeepBest(Took& best, const std::function<void()>& work) {
   auto start = std::chrono::steady_clock::now();
+  const double processorStart = ProcessorSeconds();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  best.processor = std::min(best.processor, ProcessorSeconds() - processorStart);
+  best.seconds =
+      std::min(best.seconds,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 void ClearPdfs() {
@@ -131,7 +146,7 @@ void UsePdf() {
 }
 
 /* The baseline: the same checks' printouts, printed on the checks printer, nothing else. */
-double PrintOnly(int checks) {
+void PrintOnly(int checks, Took& best) {
   TCheckPrinter printer;
   std::vector<TDisburseCheckRow> rows(checks);
   for (int i = 0; i < checks; ++i) {
@@ -147,7 +162,7 @@ double PrintOnly(int checks) {
     entry.Amount = 100.0 + i;
     RowFromEntry(entry, rows[i]);
   }
-  return Seconds([&] {
+  KeepBest(best, [&] {
     for (const TDisburseCheckRow& row : rows) {
       TCheckPrintout printout("Check", &row, "", "");
       printer.Print(nullptr, printout, false);
@@ -177,7 +192,7 @@ int main(int argc, char** argv) {
   DialogDriver driver;
   CommonDialogAnswers printers;
 
-  double run = 1e9, baseline = 1e9;
+  Took run, baseline;
   size_t runPdfs = 0;
   {
     TDisburse dialog(nullptr);
@@ -189,19 +204,23 @@ int main(int argc, char** argv) {
         ClearPdfs();
         driver.OnDialog(20905, [](HWND confirm) { PressButton(confirm, IDOK); });
         printers.ChoosePrinter();
-        run = std::min(run, Seconds([&] { PressButton(window, 502); }));
+        KeepBest(run, [&] { PressButton(window, 502); });
         runPdfs = PdfCount();
         ClearPdfs();
-        baseline = std::min(baseline, PrintOnly(checks));
+        PrintOnly(checks, baseline);
       }
       PressButton(window, IDOK);
     });
     dialog.Execute();
   }
   std::printf("%d Ready checks, one file, PDF device\n", checks);
-  std::printf("  check run (Print Checks)       %8.3f s  PDFs %zu\n", run, runPdfs);
-  std::printf("  printouts alone (baseline)     %8.3f s\n", baseline);
-  std::printf("  ratio run/printouts alone      %8.2f x  (goal: at most 1.3)\n", run / baseline);
+  std::printf("  check run (Print Checks)       %8.3f s  PDFs %zu  processor %.3f s\n", run.seconds,
+              runPdfs, run.processor);
+  std::printf("  printouts alone (baseline)     %8.3f s  processor %.3f s\n", baseline.seconds,
+              baseline.processor);
+  std::printf("  ratio run/printouts alone      %8.2f x  (goal: at most 1.3)\n",
+              run.seconds / baseline.seconds);
+  std::printf("  in processor time              %8.2f x\n", run.processor / baseline.processor);
   std::fflush(stdout);
   fs::remove_all(root);
   std::_Exit(0);

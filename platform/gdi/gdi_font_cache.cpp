@@ -270,6 +270,16 @@ const ShapedText* RealizedFont::glyphs(const QString& text) {
   return &drawnEntry(text).shape;
 }
 
+const ShapedText* RealizedFont::drawnGlyphs(const QString& text, double* width) {
+  if (!drawsGlyphRuns(text)) {
+    *width = this->width(text);
+    return nullptr;
+  }
+  TextShape& entry = drawnEntry(text);
+  *width = entry.width;
+  return &entry.shape;
+}
+
 std::shared_ptr<RealizedFont> CurrentRealizedFont(const DeviceContext& dc) {
   // Owner: platform/gdi. The table, and the font asked for last, answered first: the text
   // calls of a page ask for one font many times in a row.

@@ -65,6 +65,8 @@ class RealizedFont {
      remembered; null where glyph runs would not paint what QPainter::drawText paints
      (control characters, underlined or struck-out fonts): such text is drawn as before. */
   const ShapedText* glyphs(const QString& text);
+  /* glyphs() and drawnWidth() of one text in one look-up. */
+  const ShapedText* drawnGlyphs(const QString& text, double* width);
 
  private:
   QFont font_;

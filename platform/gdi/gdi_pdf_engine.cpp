@@ -24,13 +24,6 @@ constexpr size_t kPageContentRoom = 64 * 1024;
 
 bool TranslationOnly(const QTransform& m) { return m.type() <= QTransform::TxTranslate; }
 
-void AppendHex4(std::string& out, quint32 value) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  char text[4] = {kDigits[value >> 12 & 0xF], kDigits[value >> 8 & 0xF], kDigits[value >> 4 & 0xF],
-                  kDigits[value & 0xF]};
-  out.append(text, 4);
-}
-
 QPainterPath PathOfRegion(const QRegion& region) {
   QPainterPath path;
   path.addRegion(region);
@@ -483,24 +476,27 @@ void PdfPaintEngine::showGlyphs(const QRawFont& face, const quint32* glyphs,
     return;
   }
   const double size = face.pixelSize();
+  PdfOps ops(out_);
   if (!inText_) {
-    out_ += "BT\n";
+    ops.text("BT\n");
     inText_ = true;
   }
   if (emitted_.font != resource || emitted_.fontSize != size) {
     emitted_.font = resource;
     emitted_.fontSize = size;
-    out_ += "/F";
-    AppendInt(out_, resource);
-    out_ += ' ';
-    AppendNumber(out_, size);
-    out_ += " Tf\n";
+    ops.text("/F");
+    ops.integer(resource);
+    ops.put(' ');
+    ops.number(size);
+    ops.text(" Tf\n");
   }
   for (int i = 0; i < count;) {
     const QPointF start = origin + positions[i];
-    out_ += "1 0 0 -1 ";
-    appendPoint(start);
-    out_ += " Tm[";
+    ops.text("1 0 0 -1 ");
+    ops.number(start.x());
+    ops.put(' ');
+    ops.number(start.y());
+    ops.text(" Tm[");
     double pen = start.x();
     bool open = false;
     int j = i;
@@ -510,20 +506,20 @@ void PdfPaintEngine::showGlyphs(const QRawFont& face, const quint32* glyphs,
         if (std::abs(at.y() - start.y()) > 0.001) break;  // a new line: placed anew
         long long adjust = RoundToInteger((pen - at.x()) * 1000 / size);
         if (adjust != 0) {
-          if (open) out_ += '>';
+          if (open) ops.put('>');
           open = false;
-          AppendInt(out_, adjust);
+          ops.integer(adjust);
           pen -= adjust * size / 1000;
         }
       }
-      if (!open) out_ += '<';
+      if (!open) ops.put('<');
       open = true;
-      AppendHex4(out_, glyphs[j]);
+      ops.hex4(glyphs[j]);
       pen += font->width(glyphs[j]) * size / 1000;
       font->use(glyphs[j], chars ? chars[j] : QChar());
     }
-    if (open) out_ += '>';
-    out_ += "]TJ\n";
+    if (open) ops.put('>');
+    ops.text("]TJ\n");
     i = j;
   }
 }
@@ -550,12 +546,15 @@ void PdfPaintEngine::fillRect(QPainter& painter, const QRectF& rect, const QColo
   endText();
   if (clipInPlay(painter)) applyClip(ClipOf(painter, box));
   setFill(color);
-  appendPoint(box.topLeft());
-  out_ += ' ';
-  AppendNumber(out_, box.width());
-  out_ += ' ';
-  AppendNumber(out_, box.height());
-  out_ += " re f\n";
+  PdfOps ops(out_);
+  ops.number(box.x());
+  ops.put(' ');
+  ops.number(box.y());
+  ops.put(' ');
+  ops.number(box.width());
+  ops.put(' ');
+  ops.number(box.height());
+  ops.text(" re f\n");
 }
 
 bool PdfPaintEngine::drawGlyphRuns(QPainter& painter, QPointF baseline,

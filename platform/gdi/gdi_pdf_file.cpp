@@ -141,45 +141,55 @@ void PdfFile::abandon() {
   if (!path_.empty()) std::remove(path_.c_str());
 }
 
-void AppendInt(std::string& out, long long value) {
+char* WriteInt(char* at, long long value) {
   char digits[24];
   bool negative = value < 0;
   unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
-  // Written from the end of the buffer and appended at once: a page's content is mostly
-  // numbers, and appending digit by digit cost more than working them out.
-  int at = sizeof digits;
+  // Worked out from the end of a buffer and copied at once: a page's content is mostly
+  // numbers, and putting them out digit by digit cost more than working them out.
+  int first = sizeof digits;
   do {
-    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    digits[--first] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude);
-  if (negative) digits[--at] = '-';
-  out.append(digits + at, sizeof digits - static_cast<size_t>(at));
+  if (negative) digits[--first] = '-';
+  const size_t length = sizeof digits - static_cast<size_t>(first);
+  std::memcpy(at, digits + first, length);
+  return at + length;
 }
 
-void AppendNumber(std::string& out, double value) {
+char* WriteNumber(char* at, double value) {
   // Whole numbers, most of what a page's coordinates are, go straight out as such.
   if (std::fabs(value) < 1e12) {
     const long long whole = static_cast<long long>(value);
-    if (static_cast<double>(whole) == value) return AppendInt(out, whole);
+    if (static_cast<double>(whole) == value) return WriteInt(at, whole);
   }
   if (!std::isfinite(value)) value = 0;
   long long thousandths = RoundToInteger(value * 1000);
-  if (thousandths % 1000 == 0) {
-    AppendInt(out, thousandths / 1000);
-    return;
-  }
+  if (thousandths % 1000 == 0) return WriteInt(at, thousandths / 1000);
   if (thousandths < 0) {
-    out.push_back('-');
+    *at++ = '-';
     thousandths = -thousandths;
   }
-  AppendInt(out, thousandths / 1000);
+  at = WriteInt(at, thousandths / 1000);
   int fraction = static_cast<int>(thousandths % 1000);
   char decimals[4] = {'.', static_cast<char>('0' + fraction / 100),
                       static_cast<char>('0' + fraction / 10 % 10),
                       static_cast<char>('0' + fraction % 10)};
   int length = 4;
   while (decimals[length - 1] == '0') --length;
-  out.append(decimals, static_cast<size_t>(length));
+  std::memcpy(at, decimals, static_cast<size_t>(length));
+  return at + length;
+}
+
+void AppendInt(std::string& out, long long value) {
+  char text[kNumberRoom];
+  out.append(text, static_cast<size_t>(WriteInt(text, value) - text));
+}
+
+void AppendNumber(std::string& out, double value) {
+  char text[kNumberRoom];
+  out.append(text, static_cast<size_t>(WriteNumber(text, value) - text));
 }
 
 std::string PdfTextString(std::string_view latin1) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,9 +66,73 @@ inline long long RoundToInteger(double value) {
   return whole;
 }
 
-/* Appends a number as PDF writes it: at most three decimals, no trailing zeros. */
+/* Writes a number as PDF writes it (at most three decimals, no trailing zeros) at `at`, which
+   has room for kNumberRoom bytes; returns the end of what was written. */
+constexpr size_t kNumberRoom = 32;
+char* WriteNumber(char* at, double value);
+char* WriteInt(char* at, long long value);
+/* The same, appended to a string. */
 void AppendNumber(std::string& out, double value);
 void AppendInt(std::string& out, long long value);
+
+/* Page content put together in a buffer of its own and appended to the page in one go, when
+   it is flushed or goes out of scope: a text call writes a dozen small pieces, and appending
+   each to the page on its own cost more than working them out. Nothing else may append to
+   the page while one is open. */
+class PdfOps {
+ public:
+  explicit PdfOps(std::string& page) : page_(page) {}
+  ~PdfOps() { flush(); }
+  PdfOps(const PdfOps&) = delete;
+  PdfOps& operator=(const PdfOps&) = delete;
+
+  void text(std::string_view piece) {
+    if (piece.size() > kRoom) {
+      flush();
+      page_.append(piece);
+      return;
+    }
+    makeRoom(piece.size());
+    std::memcpy(at_, piece.data(), piece.size());
+    at_ += piece.size();
+  }
+  void put(char c) {
+    makeRoom(1);
+    *at_++ = c;
+  }
+  void integer(long long value) {
+    makeRoom(kNumberRoom);
+    at_ = WriteInt(at_, value);
+  }
+  void number(double value) {
+    makeRoom(kNumberRoom);
+    at_ = WriteNumber(at_, value);
+  }
+  /* Four upper-case hexadecimal digits: a glyph id in a hex string. */
+  void hex4(unsigned value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    makeRoom(4);
+    at_[0] = kDigits[value >> 12 & 0xF];
+    at_[1] = kDigits[value >> 8 & 0xF];
+    at_[2] = kDigits[value >> 4 & 0xF];
+    at_[3] = kDigits[value & 0xF];
+    at_ += 4;
+  }
+  void flush() {
+    page_.append(buffer_, static_cast<size_t>(at_ - buffer_));
+    at_ = buffer_;
+  }
+
+ private:
+  static constexpr size_t kRoom = 480;
+  void makeRoom(size_t bytes) {
+    if (static_cast<size_t>(buffer_ + kRoom - at_) < bytes) flush();
+  }
+
+  std::string& page_;
+  char buffer_[kRoom];
+  char* at_ = buffer_;
+};
 /* A text string literal "(...)" with the delimiters and backslash escaped. */
 std::string PdfTextString(std::string_view latin1);
 

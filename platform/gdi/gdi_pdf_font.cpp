@@ -181,7 +181,7 @@ int PdfFont::designWidth(quint32 glyph) const {
   return static_cast<int>(std::lround(U16(tables_->hmtx, index * 4) * 1000.0 / unitsPerEm_));
 }
 
-int PdfFont::width(quint32 glyph) {
+int PdfFont::newWidth(quint32 glyph) {
   if (glyph >= widths_.size()) return 0;
   int& known = widths_[glyph];
   if (known < 0) known = designWidth(glyph);

@@ -33,8 +33,12 @@ class PdfFont {
   /* False when the face's tables cannot be read (not a TrueType outline font). */
   explicit PdfFont(const QRawFont& face);
   bool usable() const { return usable_; }
-  /* The glyph's advance as the PDF's widths give it, thousandths of the em. */
-  int width(quint32 glyph);
+  /* The glyph's advance as the PDF's widths give it, thousandths of the em. Asked for every
+     glyph placed, so the ones known are answered here. */
+  int width(quint32 glyph) {
+    if (glyph < widths_.size() && widths_[glyph] >= 0) return widths_[glyph];
+    return newWidth(glyph);
+  }
   /* Notes that a glyph is drawn for a character (the first character given is kept). */
   void use(quint32 glyph, QChar character) {
     if (glyph < seen_.size() && !seen_[glyph]) {
@@ -47,6 +51,7 @@ class PdfFont {
 
  private:
   int designWidth(quint32 glyph) const;
+  int newWidth(quint32 glyph);
   QByteArray subsetProgram() const;
   /* The pieces write puts into the file: the subset's name, the CID font with its widths,
      the font descriptor, and the map from glyphs back to characters. */

@@ -27,6 +27,12 @@ double TextLayout::averageCharWidth() const { return realized_->averageCharWidth
 double TextLayout::width(const QString& text) const { return realized_->width(text); }
 double TextLayout::drawnWidth(const QString& text) const { return realized_->drawnWidth(text); }
 
+TextLayout::Drawn TextLayout::drawn(const QString& text) const {
+  Drawn found;
+  found.shaped = realized_->drawnGlyphs(text, &found.width);
+  return found;
+}
+
 LONG TextLayout::toLogicalX(double device) const {
   return static_cast<LONG>(std::lround(device / scaleX_));
 }
@@ -35,8 +41,9 @@ LONG TextLayout::toLogicalY(double device) const {
 }
 
 void TextLayout::paint(DcPainter& painter, QPointF topLeft, const QString& text,
-                       const INT* advances) const {
-  double textWidth = advances ? 0 : width(text);
+                       const INT* advances, const Drawn* looked) const {
+  if (advances) looked = nullptr;
+  double textWidth = advances ? 0 : looked ? looked->width : width(text);
   if (advances)
     for (int i = 0; i < text.size(); ++i) textWidth += advances[i] * scaleX_;
   QPointF origin(std::round(topLeft.x()), std::round(topLeft.y()));
@@ -50,7 +57,7 @@ void TextLayout::paint(DcPainter& painter, QPointF topLeft, const QString& text,
   // Shaped once per font and text, on printers too. The PDF device takes the glyphs
   // straight, with the text they stand for so that it reads back; the painter's own pen and
   // font are not needed there.
-  const ShapedText* shaped = advances ? nullptr : realized_->glyphs(text);
+  const ShapedText* shaped = advances ? nullptr : looked ? looked->shaped : realized_->glyphs(text);
   if (pdf && shaped &&
       pdf->drawGlyphRuns(*painter, QPointF(origin.x(), baseline), shaped->parts, text,
                          ColorOf(dc_.state.textColor)))
@@ -117,7 +124,8 @@ BOOL OutputText(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
   const bool drawsSomething = count > 0 || (rect && (options & ETO_OPAQUE));
   if (!drawsSomething) return TRUE;
   TextLayout layout(*dc);
-  double textWidth = layout.drawnWidth(qtext);
+  const TextLayout::Drawn drawn = layout.drawn(qtext);
+  double textWidth = drawn.width;
   if (advances) {
     textWidth = 0;
     for (int i = 0; i < count; ++i) textWidth += advances[i] * std::abs(ScaleX(dc->state));
@@ -132,7 +140,8 @@ BOOL OutputText(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
       if (rect && (options & ETO_CLIPPED)) painter->setClipRect(box, Qt::IntersectClip);
       QPointF device = LogicalToDevice(dc->state, reference.x, reference.y);
       if (count > 0)
-        layout.paint(painter, AlignedTopLeft(layout, device, align, textWidth), qtext, advances);
+        layout.paint(painter, AlignedTopLeft(layout, device, align, textWidth), qtext, advances,
+                     &drawn);
     }
   }
   if (align & TA_UPDATECP) AdvanceCurrentPosition(*dc, align, layout.toLogicalX(textWidth));

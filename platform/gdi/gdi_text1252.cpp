@@ -16,8 +16,11 @@ QString TextFrom1252(const char* text, int count) {
   // std::u16string cost a second allocation and copy.
   QString out(count, Qt::Uninitialized);
   QChar* to = out.data();
-  for (int i = 0; i < count; ++i)
-    to[i] = QChar(Cp1252ToCodePoint(static_cast<unsigned char>(text[i])));
+  // ASCII, nearly all of what is drawn, is its own code point.
+  for (int i = 0; i < count; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    to[i] = QChar(byte < 0x80 ? char16_t{byte} : Cp1252ToCodePoint(byte));
+  }
   return out;
 }
 

@@ -22,6 +22,13 @@ class TextLayout {
   double width(const QString& text) const;
   /* The width of text that is drawn next: measured and shaped in one go. */
   double drawnWidth(const QString& text) const;
+  /* Text that is drawn next, looked up once for its measure and its drawing: its width and,
+     where glyph runs draw it, its shaped glyphs (valid until the next text call). */
+  struct Drawn {
+    double width = 0;
+    const ShapedText* shaped = nullptr;
+  };
+  Drawn drawn(const QString& text) const;
   double ascent() const { return ascent_; }
   double descent() const { return descent_; }
   double height() const { return ascent_ + descent_; }
@@ -33,9 +40,10 @@ class TextLayout {
   LONG toLogicalX(double device) const;
   LONG toLogicalY(double device) const;
   /* Paints text whose cell's top-left corner is at a device point; `advances` (logical
-     units, one per character) replace the font's own spacing when given. */
+     units, one per character) replace the font's own spacing when given; `looked` is what
+     drawn() gave for the text, when the caller has it. */
   void paint(DcPainter& painter, QPointF topLeft, const QString& text,
-             const INT* advances = nullptr) const;
+             const INT* advances = nullptr, const Drawn* looked = nullptr) const;
 
  private:
   DeviceContext& dc_;

@@ -104,7 +104,10 @@ struct FontKey {
 
 }  // namespace
 
-RealizedFont::RealizedFont(const QFont& font) : font_(font), metrics_(font_) {
+RealizedFont::RealizedFont(const QFont& font)
+    : font_(font),
+      metrics_(font_),
+      decorated_(font_.underline() || font_.strikeOut() || font_.overline()) {
   double cell = std::round(metrics_.ascent() + metrics_.descent());
   descent_ = std::round(metrics_.descent());
   ascent_ = cell - descent_;
@@ -142,7 +145,10 @@ void ShapedText::forgetRuns() {
 
 RealizedFont::TextShape& RealizedFont::entryOf(const QString& text) {
   if (lastEntry_ && *lastText_ == text) return *lastEntry_;
-  auto found = texts_.find(text);
+  return tableEntryOf(text, texts_.find(text));
+}
+
+RealizedFont::TextShape& RealizedFont::tableEntryOf(const QString& text, Texts::iterator found) {
   if (found == texts_.end()) {
     if (texts_.size() >= kMaxTextsPerFont) texts_.clear();
     found = texts_.emplace(text, TextShape{}).first;
@@ -167,18 +173,22 @@ double RealizedFont::drawnWidth(const QString& text) {
 
 RealizedFont::TextShape& RealizedFont::drawnEntry(const QString& text) {
   if (placed_.shaped && placedText_ == text) return placed_;  // measured, now drawn
-  const bool last = lastEntry_ && *lastText_ == text;
-  if (!last && placedByCharacter(text) && texts_.find(text) == texts_.end()) {
-    place(text);
-    return placed_;
+  TextShape* entry = lastEntry_;
+  if (!entry || *lastText_ != text) {
+    // One look-up in the table, for both whether the text is there and its entry.
+    auto found = texts_.find(text);
+    if (found == texts_.end() && placedByCharacter(text)) {
+      place(text);
+      return placed_;
+    }
+    entry = &tableEntryOf(text, found);
   }
-  TextShape& entry = entryOf(text);
-  if (!entry.shaped) shape(entry, text);
-  return entry;
+  if (!entry->shaped) shape(*entry, text);
+  return *entry;
 }
 
 bool RealizedFont::placedByCharacter(const QString& text) {
-  if (text.isEmpty()) return false;
+  if (text.isEmpty() || placement_ == Placement::Shaped) return false;
   for (QChar c : text)
     if (c.unicode() < kFirstPlaced || c.unicode() > kLastPlaced) return false;
   if (placement_ == Placement::Unknown) learnCharacters();
@@ -236,7 +246,7 @@ void RealizedFont::place(const QString& text) {
 
 bool RealizedFont::drawsGlyphRuns(const QString& text) const {
   // Decorations drawn along glyph runs can end a pixel apart from the painter's own.
-  return !font_.underline() && !font_.strikeOut() && !font_.overline() && PlainText(text);
+  return !decorated_ && PlainText(text);
 }
 
 void RealizedFont::shape(TextShape& entry, const QString& text) {

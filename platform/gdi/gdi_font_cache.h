@@ -71,6 +71,7 @@ class RealizedFont {
  private:
   QFont font_;
   QFontMetricsF metrics_;
+  bool decorated_;  // underlined, struck out or overlined
   double ascent_ = 0;
   double descent_ = 0;
   struct TextShape {
@@ -86,6 +87,9 @@ class RealizedFont {
   /* The string's entry, made empty when new; the last one asked for is answered first, as a
      text is measured and then drawn. */
   TextShape& entryOf(const QString& text);
+  using Texts = std::unordered_map<QString, TextShape, TextHash>;
+  /* The table's entry of a string where `found` is its look-up, as entryOf. */
+  TextShape& tableEntryOf(const QString& text, Texts::iterator found);
   /* The shaped entry of a string about to be drawn: the table's when it holds the string,
      else for text placed by character the one entry kept for that (most such strings in a
      report, names and file numbers, are drawn once: holding them all only churned the
@@ -114,7 +118,7 @@ class RealizedFont {
   QString placedText_;
   TextShape placed_;
 
-  std::unordered_map<QString, TextShape, TextHash> texts_;
+  Texts texts_;
   const QString* lastText_ = nullptr;  // key of lastEntry_ inside texts_
   TextShape* lastEntry_ = nullptr;
   double averageCharWidth_ = -1;  // not yet worked out

@@ -169,11 +169,16 @@ void PdfPaintEngine::endText() {
 }
 
 void PdfPaintEngine::appendColor(QRgb rgb, bool stroke) {
+  PdfOps ops(out_);
+  putColor(ops, rgb, stroke);
+}
+
+void PdfPaintEngine::putColor(PdfOps& ops, QRgb rgb, bool stroke) {
   // A page switches between a few colours many times (a white box under each field's
   // text, then black again): each colour's operator is written out once and then copied.
   for (const ColorOperator& known : colorOperators_)
     if (known.rgb == rgb && known.stroke == stroke) {
-      out_ += known.text;
+      ops.text(known.text);
       return;
     }
   std::string text;
@@ -188,16 +193,21 @@ void PdfPaintEngine::appendColor(QRgb rgb, bool stroke) {
     AppendNumber(text, qBlue(rgb) / 255.0);
     text += stroke ? " RG\n" : " rg\n";
   }
-  out_ += text;
+  ops.text(text);
   if (colorOperators_.size() < kKeptColorOperators)
     colorOperators_.push_back({rgb, stroke, std::move(text)});
 }
 
 void PdfPaintEngine::setFill(const QColor& color) {
-  QRgb rgb = color.rgb() | 0xFF000000;
+  PdfOps ops(out_);
+  putFill(ops, color.rgb());
+}
+
+void PdfPaintEngine::putFill(PdfOps& ops, QRgb color) {
+  QRgb rgb = color | 0xFF000000;
   if (rgb == emitted_.fill) return;
   emitted_.fill = rgb;
-  appendColor(rgb, false);
+  putColor(ops, rgb, false);
 }
 
 void PdfPaintEngine::setStroke(const QPen& pen) {
@@ -475,8 +485,13 @@ void PdfPaintEngine::showGlyphs(const QRawFont& face, const quint32* glyphs,
     pen_ = pen;
     return;
   }
-  const double size = face.pixelSize();
   PdfOps ops(out_);
+  putGlyphs(ops, *font, resource, face.pixelSize(), glyphs, positions, count, origin, chars);
+}
+
+void PdfPaintEngine::putGlyphs(PdfOps& ops, PdfFont& font, int resource, double size,
+                               const quint32* glyphs, const QPointF* positions, int count,
+                               QPointF origin, const QChar* chars) {
   if (!inText_) {
     ops.text("BT\n");
     inText_ = true;
@@ -515,8 +530,8 @@ void PdfPaintEngine::showGlyphs(const QRawFont& face, const quint32* glyphs,
       if (!open) ops.put('<');
       open = true;
       ops.hex4(glyphs[j]);
-      pen += font->width(glyphs[j]) * size / 1000;
-      font->use(glyphs[j], chars ? chars[j] : QChar());
+      pen += font.width(glyphs[j]) * size / 1000;
+      font.use(glyphs[j], chars ? chars[j] : QChar());
     }
     if (open) ops.put('>');
     ops.text("]TJ\n");
@@ -555,6 +570,53 @@ void PdfPaintEngine::fillRect(QPainter& painter, const QRectF& rect, const QColo
   ops.put(' ');
   ops.number(box.height());
   ops.text(" re f\n");
+}
+
+bool PdfPaintEngine::drawOpaqueGlyphRuns(QPainter& painter, const QRectF& cell,
+                                         const QColor& cellColor, QPointF baseline,
+                                         const std::vector<ShapedRun>& runs, const QString& text,
+                                         const QColor& color) {
+  const QTransform& world = painter.worldTransform();
+  if (!TranslationOnly(world) || cellColor.alpha() == 0 || clipInPlay(painter)) return false;
+  constexpr size_t kMostRuns = 4;
+  if (runs.empty() || runs.size() > kMostRuns) return false;
+  qsizetype glyphCount = 0;
+  for (const ShapedRun& run : runs) glyphCount += run.glyphs.size();
+  if (glyphCount == 0 || glyphCount != text.size()) return false;
+  // Every face embedded before anything is written: one that cannot be leaves the text to
+  // the way that draws it as outlines. Faces are asked for in the order the runs show them,
+  // so fonts are numbered as they would be.
+  PdfFont* fonts[kMostRuns] = {};
+  int resources[kMostRuns] = {};
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r].glyphs.isEmpty()) continue;
+    fonts[r] = document_.font(runs[r].face, &resources[r]);
+    if (!fonts[r]) return false;
+  }
+  const QRectF box = cell.translated(world.dx(), world.dy());
+  const QPointF origin = world.map(baseline);
+  endText();
+  PdfOps ops(out_);
+  putFill(ops, cellColor.rgb());
+  ops.number(box.x());
+  ops.put(' ');
+  ops.number(box.y());
+  ops.put(' ');
+  ops.number(box.width());
+  ops.put(' ');
+  ops.number(box.height());
+  ops.text(" re f\n");
+  putFill(ops, color.rgb());
+  qsizetype first = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const ShapedRun& run = runs[r];
+    if (fonts[r])
+      putGlyphs(ops, *fonts[r], resources[r], run.face.pixelSize(), run.glyphs.constData(),
+                run.positions.constData(), static_cast<int>(run.glyphs.size()), origin,
+                text.constData() + first);
+    first += run.glyphs.size();
+  }
+  return true;
 }
 
 bool PdfPaintEngine::drawGlyphRuns(QPainter& painter, QPointF baseline,

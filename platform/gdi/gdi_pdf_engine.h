@@ -42,6 +42,13 @@ class PdfPaintEngine final : public QPaintEngine {
                      const QString& text, const QColor& color);
   /* A rectangle filled with a plain colour under the painter's transform and clip. */
   void fillRect(QPainter& painter, const QRectF& rect, const QColor& color);
+  /* fillRect(cell, cellColor) and then drawGlyphRuns, the way a field's text on its own
+     background is drawn, put on the page in one go. False, drawing nothing, where a clip is
+     in play or the text is not drawn glyph by glyph as its characters (the caller then
+     draws the two in turn). */
+  bool drawOpaqueGlyphRuns(QPainter& painter, const QRectF& cell, const QColor& cellColor,
+                           QPointF baseline, const std::vector<ShapedRun>& runs,
+                           const QString& text, const QColor& color);
 
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
@@ -87,6 +94,8 @@ class PdfPaintEngine final : public QPaintEngine {
   void beginDrawing();  // closes text, puts the painter's clip in force
   void endText();
   void setFill(const QColor& color);
+  void putFill(PdfOps& ops, QRgb color);
+  void putColor(PdfOps& ops, QRgb rgb, bool stroke);
   void setStroke(const QPen& pen);
   void appendColor(QRgb rgb, bool stroke);
   void appendPoint(QPointF p);
@@ -98,6 +107,9 @@ class PdfPaintEngine final : public QPaintEngine {
   void placeImage(const QRectF& deviceRect, const QImage& image);
   void showGlyphs(const QRawFont& face, const quint32* glyphs, const QPointF* positions, int count,
                   QPointF origin, const QChar* chars);
+  /* The show operators of glyphs in an embedded font, opening a text object if need be. */
+  void putGlyphs(PdfOps& ops, PdfFont& font, int resource, double size, const quint32* glyphs,
+                 const QPointF* positions, int count, QPointF origin, const QChar* chars);
 
   /* A colour's operator as written, for the colours a document uses most. */
   struct ColorOperator {

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -141,21 +142,46 @@ void PdfFile::abandon() {
   if (!path_.empty()) std::remove(path_.c_str());
 }
 
+namespace {
+
+/* "00", "01" ... "99": two digits written at a time. */
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+/* 1, 10, ... 10^19: every power of ten an unsigned 64-bit number holds. */
+constexpr std::array<unsigned long long, 20> kPowersOfTen = [] {
+  std::array<unsigned long long, 20> powers{};
+  powers[0] = 1;
+  for (size_t n = 1; n < powers.size(); ++n) powers[n] = powers[n - 1] * 10;
+  return powers;
+}();
+
+}  // namespace
+
 char* WriteInt(char* at, long long value) {
-  char digits[24];
-  bool negative = value < 0;
+  const bool negative = value < 0;
   unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
-  // Worked out from the end of a buffer and copied at once: a page's content is mostly
-  // numbers, and putting them out digit by digit cost more than working them out.
-  int first = sizeof digits;
-  do {
-    digits[--first] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  if (negative) digits[--first] = '-';
-  const size_t length = sizeof digits - static_cast<size_t>(first);
-  std::memcpy(at, digits + first, length);
-  return at + length;
+  if (negative) *at++ = '-';
+  // Its length first, then its digits from the end, two at a time: a page's content is
+  // mostly numbers.
+  int length = 1;
+  while (length < 20 && magnitude >= kPowersOfTen[length]) ++length;
+  char* const end = at + length;
+  char* digit = end;
+  while (magnitude >= 100) {
+    digit -= 2;
+    std::memcpy(digit, kDigitPairs.data() + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) std::memcpy(digit - 2, kDigitPairs.data() + 2 * magnitude, 2);
+  else digit[-1] = static_cast<char>('0' + magnitude);
+  return end;
 }
 
 char* WriteNumber(char* at, double value) {

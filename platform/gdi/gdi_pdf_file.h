@@ -6,6 +6,7 @@
 #ifndef ZARNE_PLATFORM_GDI_GDI_PDF_FILE_H
 #define ZARNE_PLATFORM_GDI_GDI_PDF_FILE_H
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -108,14 +109,12 @@ class PdfOps {
     makeRoom(kNumberRoom);
     at_ = WriteNumber(at_, value);
   }
-  /* Four upper-case hexadecimal digits: a glyph id in a hex string. */
+  /* Four upper-case hexadecimal digits: a glyph id in a hex string, written a byte's two
+     digits at a time. */
   void hex4(unsigned value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     makeRoom(4);
-    at_[0] = kDigits[value >> 12 & 0xF];
-    at_[1] = kDigits[value >> 8 & 0xF];
-    at_[2] = kDigits[value >> 4 & 0xF];
-    at_[3] = kDigits[value & 0xF];
+    std::memcpy(at_, kHexPairs.data() + 2 * (value >> 8 & 0xFF), 2);
+    std::memcpy(at_ + 2, kHexPairs.data() + 2 * (value & 0xFF), 2);
     at_ += 4;
   }
   void flush() {
@@ -125,6 +124,16 @@ class PdfOps {
 
  private:
   static constexpr size_t kRoom = 480;
+  /* "000102...FEFF": each byte's two hexadecimal digits. */
+  static constexpr std::array<char, 512> kHexPairs = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (int byte = 0; byte < 256; ++byte) {
+      pairs[2 * byte] = kDigits[byte >> 4];
+      pairs[2 * byte + 1] = kDigits[byte & 0xF];
+    }
+    return pairs;
+  }();
   void makeRoom(size_t bytes) {
     if (static_cast<size_t>(buffer_ + kRoom - at_) < bytes) flush();
   }

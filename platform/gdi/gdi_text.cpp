@@ -48,16 +48,22 @@ void TextLayout::paint(DcPainter& painter, QPointF topLeft, const QString& text,
     for (int i = 0; i < text.size(); ++i) textWidth += advances[i] * scaleX_;
   QPointF origin(std::round(topLeft.x()), std::round(topLeft.y()));
   PdfPaintEngine* pdf = PdfPaintEngine::Of(*painter);
-  if (dc_.state.bkMode == OPAQUE) {
-    const QRectF cell(origin.x(), origin.y(), std::ceil(textWidth), height());
-    if (pdf) pdf->fillRect(*painter, cell, ColorOf(dc_.state.bkColor));
-    else painter->fillRect(cell, ColorOf(dc_.state.bkColor));
-  }
-  double baseline = origin.y() + ascent_;
+  const double baseline = origin.y() + ascent_;
   // Shaped once per font and text, on printers too. The PDF device takes the glyphs
   // straight, with the text they stand for so that it reads back; the painter's own pen and
   // font are not needed there.
   const ShapedText* shaped = advances ? nullptr : looked ? looked->shaped : realized_->glyphs(text);
+  const bool opaque = dc_.state.bkMode == OPAQUE;
+  const QRectF cell(origin.x(), origin.y(), std::ceil(textWidth), height());
+  if (pdf && shaped && opaque &&
+      pdf->drawOpaqueGlyphRuns(*painter, cell, ColorOf(dc_.state.bkColor),
+                               QPointF(origin.x(), baseline), shaped->parts, text,
+                               ColorOf(dc_.state.textColor)))
+    return;
+  if (opaque) {
+    if (pdf) pdf->fillRect(*painter, cell, ColorOf(dc_.state.bkColor));
+    else painter->fillRect(cell, ColorOf(dc_.state.bkColor));
+  }
   if (pdf && shaped &&
       pdf->drawGlyphRuns(*painter, QPointF(origin.x(), baseline), shaped->parts, text,
                          ColorOf(dc_.state.textColor)))

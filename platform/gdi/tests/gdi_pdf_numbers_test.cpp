@@ -29,6 +29,11 @@ TEST(PdfNumbers, WholeNumbersAreWrittenAsTheirDigits) {
   EXPECT_EQ(Int(0), "x0");
   EXPECT_EQ(Int(7), "x7");
   EXPECT_EQ(Int(-15), "x-15");
+  EXPECT_EQ(Int(10), "x10");  // the edges of each length, written two digits at a time
+  EXPECT_EQ(Int(99), "x99");
+  EXPECT_EQ(Int(100), "x100");
+  EXPECT_EQ(Int(-1000), "x-1000");
+  EXPECT_EQ(Int(10203), "x10203");
   EXPECT_EQ(Int(LLONG_MAX), "x9223372036854775807");
   EXPECT_EQ(Int(LLONG_MIN), "x-9223372036854775808");
   EXPECT_EQ(Number(223.0), "223");

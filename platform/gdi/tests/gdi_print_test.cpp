@@ -8,6 +8,7 @@
 #include "platform/kernel/profile.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -66,6 +67,23 @@ int PrintPages(HDC dc, const char* name, std::initializer_list<const char*> page
   }
   DeleteObject(font);
   return EndDoc(dc);
+}
+
+/* The first page as pdftoppm draws it at 100 dpi, in grey. */
+QImage FirstPageImage(const std::string& path, const QString& prefix) {
+  QProcess process;
+  process.start("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile",
+                             QString::fromStdString(path), prefix});
+  process.waitForFinished(30000);
+  return QImage(prefix + ".png");
+}
+
+/* Pixels darker than mid grey in rows [top, bottom) of an image. */
+int DarkPixels(const QImage& image, int top, int bottom) {
+  int dark = 0;
+  for (int y = top; y < bottom && y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+  return dark;
 }
 
 }  // namespace
@@ -243,4 +261,33 @@ TEST_F(GdiPrint, FailuresGiveErrorValues) {
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(GetDeviceCaps(display, LOGPIXELSX), 96);
   DeleteDC(display);
+}
+
+TEST_F(GdiPrint, AFieldsBackgroundHidesTheTextOfAFieldDrawnBeforeItUnderIt) {
+  // Opaque text, as the statement prints its fields: a later field's background box covers
+  // an earlier field's text where they meet, however the page gathers its fields; a field
+  // nothing covers shows.
+  HDC dc = PdfDc();
+  DOCINFO info{sizeof(DOCINFO), "Fields", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &info), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  SetMapMode(dc, MM_LOENGLISH);
+  HFONT font =
+      CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Times New Roman");
+  HGDIOBJ old = SelectObject(dc, font);
+  const char* kBlank = "                        ";  // wider than the text it covers
+  TextOut(dc, 100, -100, "WWWW", 4);
+  TextOut(dc, 100, -100, kBlank, static_cast<int>(std::strlen(kBlank)));
+  TextOut(dc, 100, -300, "WWWW", 4);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  // The printable area starts a quarter inch down: the covered text would be in rows 125 to
+  // 165 at 100 dpi, the shown one in rows 325 to 365.
+  const QImage page = FirstPageImage(GdiPrintOutputPath(dc), RootPath("fields"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(DarkPixels(page, 110, 190), 0);
+  EXPECT_GT(DarkPixels(page, 310, 390), 100);
+  DeleteDC(dc);
 }

@@ -551,6 +551,17 @@ PdfPaintEngine::Clip PdfPaintEngine::ClipOf(QPainter& painter, const QRectF& dev
   return clip;
 }
 
+void PdfPaintEngine::putFilledBox(PdfOps& ops, const QRectF& box) {
+  ops.number(box.x());
+  ops.put(' ');
+  ops.number(box.y());
+  ops.put(' ');
+  ops.number(box.width());
+  ops.put(' ');
+  ops.number(box.height());
+  ops.text(" re f\n");
+}
+
 void PdfPaintEngine::fillRect(QPainter& painter, const QRectF& rect, const QColor& color) {
   const QTransform& world = painter.worldTransform();
   if (!TranslationOnly(world) || color.alpha() == 0) {
@@ -562,14 +573,7 @@ void PdfPaintEngine::fillRect(QPainter& painter, const QRectF& rect, const QColo
   if (clipInPlay(painter)) applyClip(ClipOf(painter, box));
   setFill(color);
   PdfOps ops(out_);
-  ops.number(box.x());
-  ops.put(' ');
-  ops.number(box.y());
-  ops.put(' ');
-  ops.number(box.width());
-  ops.put(' ');
-  ops.number(box.height());
-  ops.text(" re f\n");
+  putFilledBox(ops, box);
 }
 
 bool PdfPaintEngine::drawOpaqueGlyphRuns(QPainter& painter, const QRectF& cell,
@@ -598,14 +602,7 @@ bool PdfPaintEngine::drawOpaqueGlyphRuns(QPainter& painter, const QRectF& cell,
   endText();
   PdfOps ops(out_);
   putFill(ops, cellColor.rgb());
-  ops.number(box.x());
-  ops.put(' ');
-  ops.number(box.y());
-  ops.put(' ');
-  ops.number(box.width());
-  ops.put(' ');
-  ops.number(box.height());
-  ops.text(" re f\n");
+  putFilledBox(ops, box);
   putFill(ops, color.rgb());
   qsizetype first = 0;
   for (size_t r = 0; r < runs.size(); ++r) {

@@ -95,6 +95,8 @@ class PdfPaintEngine final : public QPaintEngine {
   void endText();
   void setFill(const QColor& color);
   void putFill(PdfOps& ops, QRgb color);
+  /* A rectangle of device dots filled with the fill colour in force. */
+  void putFilledBox(PdfOps& ops, const QRectF& box);
   void putColor(PdfOps& ops, QRgb rgb, bool stroke);
   void setStroke(const QPen& pen);
   void appendColor(QRgb rgb, bool stroke);

@@ -111,7 +111,7 @@ void ScreenCaption(HDC dc, CaptionFonts& fonts, const Cell& cell, const Span& sp
 
 }  // namespace
 
-void PaintScreenForm(HDC dc, const RECT& rect) {
+void DrawScreenForm(HDC dc, const RECT& rect) {
   SavedState saved(dc);
   const FormDescription& form = Form();
   const std::vector<Span>& spans = BandSpans(Geometry::Screen);
@@ -146,6 +146,49 @@ void PaintScreenForm(HDC dc, const RECT& rect) {
     if (!Meets(rect, ScreenX(box.x0), extent.top, ScreenX(box.x1), extent.bottom)) continue;
     Frame(dc, ScreenX(box.x0), extent.top, ScreenX(box.x1), extent.bottom);
   }
+}
+
+namespace {
+
+/* The whole screen form, drawn once into a bitmap of its own on first use and kept until the
+** program ends: the form never changes, and copying its pixels costs a scroll's band or a
+** window's first paint a fraction of laying out and drawing its captions again. */
+class ScreenFormPicture {
+ public:
+  ScreenFormPicture() : dc_(CreateCompatibleDC(nullptr)) {
+    // In colour: a bitmap compatible with a new memory DC would be monochrome.
+    bitmap_ = CreateBitmap(ScreenFormWidth(), ScreenFormHeight(), 1, 32, nullptr);
+    if (!dc_ || !bitmap_) return;
+    SelectObject(dc_, bitmap_);
+    DrawScreenForm(dc_, RECT{0, 0, ScreenFormWidth(), ScreenFormHeight()});
+    ready_ = true;
+  }
+  ScreenFormPicture(const ScreenFormPicture&) = delete;
+  ScreenFormPicture& operator=(const ScreenFormPicture&) = delete;
+  /* Copies the form's pixels of the rectangle's paper, as far as the DC's clip lets them;
+     false when there is no picture to copy from. */
+  bool CopyTo(HDC dc, const RECT& rect) const {
+    if (!ready_) return false;
+    // As DrawScreenForm fills it: the rectangle's right and bottom edges included.
+    RECT part{std::max(0, rect.left), std::max(0, rect.top),
+              std::min(ScreenFormWidth(), rect.right + 1),
+              std::min(ScreenFormHeight(), rect.bottom + 1)};
+    if (part.left >= part.right || part.top >= part.bottom) return true;
+    return BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, dc_,
+                  part.left, part.top, SRCCOPY) != FALSE;
+  }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  bool ready_ = false;
+};
+
+}  // namespace
+
+void PaintScreenForm(HDC dc, const RECT& rect) {
+  static const ScreenFormPicture picture;
+  if (!picture.CopyTo(dc, rect)) DrawScreenForm(dc, rect);
 }
 
 /* ---- Paper -------------------------------------------------------------------------- */

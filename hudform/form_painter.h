@@ -10,8 +10,11 @@
 
 namespace hudform {
 
-/* The part of the screen form that meets the rectangle (form pixels). */
+/* The part of the screen form that meets the rectangle (form pixels), copied from a picture
+   of the whole form drawn on first use. */
 void PaintScreenForm(HDC dc, const RECT& rect);
+/* The same part drawn afresh: its rules, boxes and captions. */
+void DrawScreenForm(HDC dc, const RECT& rect);
 /* A printed page's background; with drawLines false nothing is drawn, since pre-printed
    paper already carries it. */
 void PaintPrintedPage(HDC dc, Geometry geometry, bool drawLines);

@@ -140,24 +140,21 @@ TEST_F(FormDrawing, ScreenFormDrawsOnlyWhatMeetsThePaintRectangle) {
   ASSERT_NE(paint, nullptr);
   HDC dc = GdiCreateRecordingDC();
   ASSERT_NE(dc, nullptr);
+  // The form comes as one copy of the rectangle, its right and bottom edges included, from
+  // the picture of the whole form.
   const RECT strip{0, 2000, 640, 2048};
   paint(dc, &strip);
   const auto calls = GdiRecordedCalls(dc);
-  int texts = 0;
-  for (const GdiDrawRecord& call : calls) {
-    if (call.call == "DrawText") {
-      ++texts;
-      EXPECT_LE(call.rect.top, strip.bottom) << call.text;
-      EXPECT_GE(call.rect.bottom, strip.top) << call.text;
-      EXPECT_LE(call.rect.left, strip.right) << call.text;
-    }
-  }
-  EXPECT_GT(texts, 0);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].call, "BitBlt");
+  EXPECT_EQ(calls[0].rect.left, strip.left);
+  EXPECT_EQ(calls[0].rect.top, strip.top);
+  EXPECT_EQ(calls[0].rect.right, strip.right + 1);
+  EXPECT_EQ(calls[0].rect.bottom, strip.bottom + 1);
   GdiClearRecording(dc);
   const RECT beyond{0, ScreenFormHeight() + 100, 640, ScreenFormHeight() + 200};
   paint(dc, &beyond);
-  for (const GdiDrawRecord& call : GdiRecordedCalls(dc))
-    EXPECT_NE(call.call, "DrawText") << "text drawn outside the form: " << call.text;
+  EXPECT_TRUE(GdiRecordedCalls(dc).empty()) << "drawn outside the form";
   paint(dc, nullptr);  // refused quietly
   DeleteDC(dc);
 }

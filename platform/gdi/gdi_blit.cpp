@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 using namespace zarne::gdi;
 
@@ -62,6 +63,45 @@ bool SourceComposition(DWORD rop, QPainter::CompositionMode* mode, bool* invertS
 }
 
 bool UsesSource(DWORD rop) { return ((rop >> 2) ^ rop) & 0x330000; }
+
+/* The 32-bit image without alpha a plain copy may write straight into; null otherwise. */
+QImage* PlainImageOf(DeviceContext& dc) {
+  if ((dc.kind != DcKind::Surface && dc.kind != DcKind::Memory) || IsMonochrome(dc)) return nullptr;
+  QPaintDevice* device = CurrentDevice(dc);
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  return image->format() == QImage::Format_RGB32 ? image : nullptr;
+}
+
+/* SRCCOPY of one 32-bit image into another, same size: each visible part's rows copied
+** straight from the source, with no copy of the source made first and no clip of many
+** rectangles for Qt to walk span by span (a cached picture copied into a scroll's band and
+** scattered fields). The pixels are those of the painter's copy. False when the call needs
+** the painter's way: a picture onto itself, colours to convert, or source pixels missing. */
+bool CopyImageRows(DeviceContext& destination, DeviceContext& source, const QRect& from,
+                   const QRect& to) {
+  if (from.size() != to.size()) return false;
+  QImage* target = PlainImageOf(destination);
+  QImage* picture = PlainImageOf(source);
+  // A shared target would be detached under a painter that still draws on the old pixels.
+  if (!target || !picture || target == picture || !target->isDetached()) return false;
+  const QRect sourceArea = from.translated(source.deviceOrigin);
+  if (!picture->rect().contains(sourceArea)) return false;
+  const QRect targetArea = to.translated(destination.deviceOrigin);
+  const QPoint shift = sourceArea.topLeft() - targetArea.topLeft();
+  const QRegion parts = VisibleDeviceRegion(destination)
+                            .translated(destination.deviceOrigin)
+                            .intersected(targetArea.intersected(target->rect()));
+  for (const QRect& part : parts) {
+    const size_t rowBytes = static_cast<size_t>(part.width()) * sizeof(QRgb);
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(target->scanLine(y)) + part.left(),
+                  reinterpret_cast<const QRgb*>(picture->constScanLine(y + shift.y())) +
+                      part.left() + shift.x(),
+                  rowBytes);
+  }
+  return true;
+}
 
 void RecordBlit(DeviceContext& dc, const char* call, int x, int y, int width, int height,
                 DWORD rop) {
@@ -121,6 +161,9 @@ BOOL StretchBlt(HDC destinationHandle, int x, int y, int width, int height, HDC 
                                    sourceY + sourceHeight);
   QRect to = LogicalRectToDevice(destination->state, x, y, x + width, y + height);
   if (from.isEmpty() || to.isEmpty()) return TRUE;
+  if (rop == SRCCOPY && width == sourceWidth && height == sourceHeight &&
+      CopyImageRows(*destination, *source, from, to))
+    return TRUE;
   QImage pixels = SourcePixels(*source, *destination, from);
   if (pixels.isNull()) return source->kind == DcKind::Recording ? TRUE : FALSE;
   // Extents of opposite signs mirror the picture.

@@ -64,15 +64,6 @@ bool SourceComposition(DWORD rop, QPainter::CompositionMode* mode, bool* invertS
 
 bool UsesSource(DWORD rop) { return ((rop >> 2) ^ rop) & 0x330000; }
 
-/* The 32-bit image without alpha a plain copy may write straight into; null otherwise. */
-QImage* PlainImageOf(DeviceContext& dc) {
-  if ((dc.kind != DcKind::Surface && dc.kind != DcKind::Memory) || IsMonochrome(dc)) return nullptr;
-  QPaintDevice* device = CurrentDevice(dc);
-  if (!device || device->devType() != QInternal::Image) return nullptr;
-  auto* image = static_cast<QImage*>(device);
-  return image->format() == QImage::Format_RGB32 ? image : nullptr;
-}
-
 /* SRCCOPY of one 32-bit image into another, same size: each visible part's rows copied
 ** straight from the source, with no copy of the source made first and no clip of many
 ** rectangles for Qt to walk span by span (a cached picture copied into a scroll's band and
@@ -181,6 +172,18 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
             int sourceY, DWORD rop) {
   return StretchBlt(destination, x, y, width, height, source, sourceX, sourceY, width, height, rop);
 }
+
+namespace zarne::gdi {
+
+QImage* PlainImageOf(DeviceContext& dc) {
+  if ((dc.kind != DcKind::Surface && dc.kind != DcKind::Memory) || IsMonochrome(dc)) return nullptr;
+  QPaintDevice* device = CurrentDevice(dc);
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  return image->format() == QImage::Format_RGB32 ? image : nullptr;
+}
+
+}  // namespace zarne::gdi
 
 HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height) {
   DeviceContext* dc = LookupDC(handle);

@@ -12,6 +12,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace zarne::gdi {
 
@@ -142,6 +144,46 @@ bool InsideFramePen(const DeviceContext& dc) {
   return pen && (pen->pen.lopnStyle & PS_STYLE_MASK) == PS_INSIDEFRAME;
 }
 
+/* A box of an opaque solid brush with a one-pixel solid outline, or none, copied onto a
+** 32-bit image without alpha: the pixels the painter's two fills set (the outline's colour
+** over the whole box, the inside's over it), each visible row copied in from one of two
+** rows made once. A statement window paints dozens of field boxes of a few hundred pixels
+** each, and Qt's set-up of each fill costs more than its pixels. False when the box needs
+** the painter. */
+bool FillBoxIntoImage(DeviceContext& dc, const QRect& box) {
+  QImage* image = PlainImageOf(dc);
+  // A shared image would be detached under a painter that still draws on the old pixels.
+  if (!image || !image->isDetached() || dc.state.rop2 != R2_COPYPEN) return false;
+  const QBrush brush = QBrushOf(dc, dc.state.brush);
+  if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return false;
+  const QPen pen = QPenOf(dc, dc.state.pen);
+  const bool outlined = pen.style() != Qt::NoPen;
+  if (outlined && (pen.style() != Qt::SolidLine || pen.width() != 1 || pen.color().alpha() != 255 ||
+                   box.width() < 3 || box.height() < 3))
+    return false;
+  const QRgb inside = brush.color().rgb(), edge = outlined ? pen.color().rgb() : inside;
+  const size_t width = static_cast<size_t>(box.width());
+  std::vector<QRgb> rows(2 * width, inside);  // an edge row, then a middle row
+  std::fill_n(rows.begin(), width, edge);
+  rows[width] = rows[2 * width - 1] = edge;
+  const QPoint origin = dc.deviceOrigin;
+  const QRect placed = box.translated(origin);
+  const QRegion parts =
+      VisibleDeviceRegion(dc).translated(origin).intersected(placed.intersected(image->rect()));
+  uchar* bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  for (const QRect& part : parts) {
+    const size_t from = static_cast<size_t>(part.left() - placed.left());
+    const size_t bytes = static_cast<size_t>(part.width()) * sizeof(QRgb);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      const bool edgeRow = y == placed.top() || y == placed.bottom();
+      std::memcpy(bits + y * stride + static_cast<qsizetype>(part.left()) * 4,
+                  rows.data() + (edgeRow ? 0 : width) + from, bytes);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void FillDeviceRect(DeviceContext& dc, const QRect& rect, const QBrush& brush) {
@@ -235,6 +277,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   if (Recording(*dc)) RecordCall(*dc, RecordOfRect("Rectangle", RECT{left, top, right, bottom}));
   QRect device = LogicalRectToDevice(dc->state, left, top, right, bottom);
   if (device.width() <= 0 || device.height() <= 0) return TRUE;
+  if (FillBoxIntoImage(*dc, device)) return TRUE;
   bool insideFrame = InsideFramePen(*dc);
   return PaintShape(
       *dc,

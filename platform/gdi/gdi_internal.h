@@ -120,6 +120,9 @@ QPaintDevice* CurrentDevice(DeviceContext& dc);
 QSize DeviceSize(DeviceContext& dc);
 /* What the DC may paint on, in DC device units: the surface's clip and the DC's clip region. */
 QRegion VisibleDeviceRegion(DeviceContext& dc);
+/* The 32-bit image without alpha, in colour, that the DC draws on and that a plain copy or
+   fill may write into straight; null for any other device. */
+QImage* PlainImageOf(DeviceContext& dc);
 
 /* The fixed screen every display DC reports, so layouts are the same on every machine. */
 constexpr int kScreenWidth = 1280;

@@ -17,6 +17,7 @@
 #include "platform/user/control_colors.h"
 #include "platform/user/control_input.h"
 #include "platform/user/input.h"
+#include "platform/user/listbox_text_rows.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/scroll_bars.h"
@@ -592,6 +593,7 @@ void CreateView(HWND hwnd, DWORD style) {
   view->setSpacing(0);
   if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))
     view->setItemDelegate(new OwnerDrawDelegate(hwnd, view));
+  else view->setItemDelegate(new TextRowDelegate(view));
   InstallControlInput(hwnd, view);
   InstallControlInput(hwnd, view->viewport());
   AskParentColorsWhenPainting(hwnd, WM_CTLCOLORLISTBOX, view->viewport(), view);

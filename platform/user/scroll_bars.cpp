@@ -118,24 +118,83 @@ struct RestingBarKey {
   qreal ratio = 1;
   int orientation = 0, minimum = 0, maximum = 0, position = 0, pageStep = 0, singleStep = 0;
   bool upsideDown = false;
-  int state = 0, direction = 0;
+  int state = 0, direction = 0, subControls = 0;
   qint64 palette = 0;
   const QStyle* style = nullptr;
   bool operator==(const RestingBarKey&) const = default;
 };
 
+const QImage& RestingBarImage(const QStyleOptionSlider& option, QScrollBar* bar);
+
+/* The pixels the style's thumb covers: the frame it draws lies one pixel beyond the thumb's
+   rectangle along the bar. */
+QRect ThumbPixels(const QStyleOptionSlider& option, QScrollBar* bar) {
+  QRect thumb =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  return option.orientation == Qt::Vertical ? thumb.adjusted(0, -1, 0, 1)
+                                            : thumb.adjusted(-1, 0, 1, 0);
+}
+
+/* Whether the thumb's pixels stay a few pixels clear of the arrows: the style draws the arrows
+   over the thumb, and shades the trough's corners beside them. */
+bool ThumbClearOfArrows(const QStyleOptionSlider& option, QScrollBar* bar, const QRect& thumb) {
+  QStyle* style = bar->style();
+  QRect near = thumb.adjusted(-3, -3, 3, 3);
+  for (auto arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine})
+    if (style->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).intersects(near))
+      return false;
+  return !thumb.isEmpty();
+}
+
+/* Draws a bar from two images that stay the same wherever its thumb goes: the bar without its
+   thumb, and the bar with its thumb in the middle, whose thumb is copied to where this one
+   stands. A list of many thousand items puts its thumb somewhere new on each jump, and the
+   style's drawing of a tall bar costs many times these two copies. Done for the Fusion style,
+   whose thumb is the same at every place clear of the arrows; false when it cannot be (the
+   style draws the bar itself then). */
+bool DrawBarFromParts(const QStyleOptionSlider& option, QScrollBar* bar, QPainter& painter) {
+  QStyleOptionSlider middle = option;
+  middle.sliderPosition = middle.sliderValue =
+      option.minimum + (option.maximum - option.minimum) / 2;
+  if (option.sliderPosition == middle.sliderPosition ||
+      !(option.subControls & QStyle::SC_ScrollBarSlider) ||
+      bar->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    return false;
+  QRect thumb = ThumbPixels(option, bar), middleThumb = ThumbPixels(middle, bar);
+  if (thumb.size() != middleThumb.size() || !ThumbClearOfArrows(option, bar, thumb) ||
+      !ThumbClearOfArrows(middle, bar, middleThumb))
+    return false;
+  QStyleOptionSlider trough = option;
+  trough.subControls &= ~QStyle::SC_ScrollBarSlider;
+  // Each image is drawn at once: finding the next may move the one found before.
+  painter.drawImage(QPoint(0, 0), RestingBarImage(trough, bar));
+  const QImage& middleBar = RestingBarImage(middle, bar);
+  qreal ratio = middleBar.devicePixelRatio();
+  QRectF from(QPointF(middleThumb.topLeft()) * ratio, QSizeF(middleThumb.size()) * ratio);
+  painter.drawImage(QRectF(thumb), middleBar, from);
+  return true;
+}
+
 /* Every statement window has the same two bars: their images are drawn once. */
 const QImage& RestingBarImage(const QStyleOptionSlider& option, QScrollBar* bar) {
   static RestingImages<RestingBarKey> images;
-  RestingBarKey key{option.rect.size(), bar->devicePixelRatio(),
-                    option.orientation, option.minimum,
-                    option.maximum,     option.sliderPosition,
-                    option.pageStep,    option.singleStep,
-                    option.upsideDown,  static_cast<int>(option.state),
-                    option.direction,   option.palette.cacheKey(),
+  RestingBarKey key{option.rect.size(),
+                    bar->devicePixelRatio(),
+                    option.orientation,
+                    option.minimum,
+                    option.maximum,
+                    option.sliderPosition,
+                    option.pageStep,
+                    option.singleStep,
+                    option.upsideDown,
+                    static_cast<int>(option.state),
+                    option.direction,
+                    static_cast<int>(option.subControls),
+                    option.palette.cacheKey(),
                     bar->style()};
   return images.Find(key, option.rect.size(), key.ratio, [&](QPainter& painter) {
-    bar->style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, bar);
+    if (!DrawBarFromParts(option, bar, painter))
+      bar->style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, bar);
   });
 }
 

@@ -1,6 +1,13 @@
 #include "platform/user/tests/window_test_fixture.h"
 
 #include "platform/testing/synthetic_input.h"
+#include "platform/user/system_info.h"
+#include "platform/user/window_object.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 using ScrollBars = WindowTest;
 
@@ -52,6 +59,53 @@ TEST_F(ScrollBars, RangeAndPositionAreKeptAndClamped) {
   EXPECT_EQ(back.nPage, 20u);
   EXPECT_EQ(GetScrollPos(reinterpret_cast<HWND>(0x55), SB_VERT), 0);
   EXPECT_FALSE(SetScrollRange(w, SB_CTL, 0, 1, FALSE));  // not a scroll-bar control
+}
+
+namespace {
+
+/* The bar as the style draws it over the frame's face colour, from the bar's own settings. */
+QImage StyleDrawing(QScrollBar* bar) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.activeSubControls = QStyle::SC_None;
+  option.orientation = bar->orientation();
+  if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = bar->invertedAppearance();
+  QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+  DWORD face = GetSysColor(COLOR_BTNFACE);
+  image.fill(QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+  QPainter painter(&image);
+  bar->style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, bar);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST_F(ScrollBars, ABarAtRestShowsTheStylesPixelsWhereverItsThumbStands) {
+  for (int height : {400, 90}) {
+    HWND w = TopWindow(WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 300, height);
+    QScrollBar* bars[] = {FindWindowObject(w)->vScroll, FindWindowObject(w)->hScroll};
+    for (int kind : {SB_VERT, SB_HORZ}) {
+      SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 199999, 12, 0, 0};
+      SetScrollInfo(w, kind, &info, TRUE);
+      QScrollBar* bar = bars[kind == SB_VERT ? 0 : 1];
+      ASSERT_NE(bar, nullptr);
+      for (int pos : {0, 1, 17, 3000, 50000, 100000, 150000, 190000, 199986, 199987, 5, 0}) {
+        SetScrollPos(w, kind, pos, TRUE);
+        QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, StyleDrawing(bar))
+            << "bar " << kind << " at " << pos << ", height " << height;
+      }
+    }
+    DestroyWindow(w);
+  }
 }
 
 TEST_F(ScrollBars, AnEmptyRangeHidesTheBarAndTheClientGrows) {

@@ -519,7 +519,10 @@ void PdfPaintEngine::putGlyphs(PdfOps& ops, PdfFont& font, int resource, double 
       const QPointF at = origin + positions[j];
       if (j > i) {
         if (std::abs(at.y() - start.y()) > 0.001) break;  // a new line: placed anew
-        long long adjust = RoundToInteger((pen - at.x()) * 1000 / size);
+        // A drift under half a thousandth of the em, most glyphs', rounds to no adjustment
+        // and needs no division (a slow instruction, once a glyph).
+        const double drift = (pen - at.x()) * 1000;
+        const long long adjust = std::abs(drift) < size * 0.49 ? 0 : RoundToInteger(drift / size);
         if (adjust != 0) {
           if (open) ops.put('>');
           open = false;

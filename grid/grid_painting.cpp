@@ -352,17 +352,56 @@ int DrawCell(HDC dc, int screenRow, int column) {
   return 1;
 }
 
+namespace {
+
+/* The rectangle of the focus mark of a cell; false when the cell does not show. */
+bool FocusMarkRect(int row, int column, RECT* cell) {
+  TesselRecord* record = gLockedRecord;
+  int screenRow = ScreenRowOf(row);  // an owner's key outside the buffer: none
+  if (record->rowCount == 0 || screenRow < 0 || CellRect(screenRow, column, false, cell) < 0)
+    return false;
+  if (!(gCurrentStyle & TSS_VGRID)) cell->right += 1;
+  return true;
+}
+
+void DrawFocusMarkAt(HDC dc, const RECT& cell) {
+  COLORREF old = SetTextColor(dc, gLockedRecord->gridColors.text);
+  DrawFocusRect(dc, &cell);
+  SetTextColor(dc, old);
+}
+
+/* Whether all of rect waits to be painted: what is drawn there now is painted over, and that
+   paint draws the focus mark as it then stands. */
+bool AwaitsPaint(const RECT& rect) {
+  HRGN pending = CreateRectRgn(0, 0, 0, 0);
+  bool covered = false;
+  if (GetUpdateRgn(gCurrentGrid, pending, FALSE) > NULLREGION) {
+    // A row cut by the bottom edge: only its part in the window has pixels.
+    HRGN outside =
+        CreateRectRgn(rect.left, rect.top, std::min<LONG>(rect.right, gLockedRecord->clientWidth),
+                      std::min<LONG>(rect.bottom, gLockedRecord->clientHeight));
+    covered = CombineRgn(outside, outside, pending, RGN_DIFF) == NULLREGION;
+    DeleteObject(outside);
+  }
+  DeleteObject(pending);
+  return covered;
+}
+
+/* Toggles the focus mark of a cell on the grid's own device context. */
+void ToggleFocusMarkAt(int row, int column) {
+  RECT cell;
+  if (!FocusMarkRect(row, column, &cell) || AwaitsPaint(cell)) return;
+  HDC dc = GetDC(gCurrentGrid);
+  DrawFocusMarkAt(dc, cell);
+  ReleaseDC(gCurrentGrid, dc);
+}
+
+}  // namespace
+
 void DrawFocusCell(HDC dc) {
   TesselRecord* record = gLockedRecord;
   RECT cell;
-  int screenRow = ScreenRowOf(record->currentRow);  // an owner's key outside the buffer: none
-  if (record->rowCount == 0 || screenRow < 0 ||
-      CellRect(screenRow, record->currentColumn, false, &cell) < 0)
-    return;
-  if (!(gCurrentStyle & TSS_VGRID)) cell.right += 1;
-  COLORREF old = SetTextColor(dc, record->gridColors.text);
-  DrawFocusRect(dc, &cell);
-  SetTextColor(dc, old);
+  if (FocusMarkRect(record->currentRow, record->currentColumn, &cell)) DrawFocusMarkAt(dc, cell);
 }
 
 void PaintTessel() {
@@ -412,11 +451,7 @@ void PaintTessel() {
 }
 
 void ToggleFocusMark() {
-  HDC dc = GetDC(gCurrentGrid);
-  HGDIOBJ old = gLockedRecord->font ? SelectObject(dc, gLockedRecord->font) : nullptr;
-  DrawFocusCell(dc);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(gCurrentGrid, dc);
+  ToggleFocusMarkAt(gLockedRecord->currentRow, gLockedRecord->currentColumn);
 }
 
 void HideFocusMark() {
@@ -425,4 +460,12 @@ void HideFocusMark() {
 
 void ShowFocusMark() {
   if (gLockedRecord->focusDrawn && gLockedRecord->redrawOn) ToggleFocusMark();
+}
+
+void MoveFocusMark(int fromRow, int fromColumn) {
+  TesselRecord* record = gLockedRecord;
+  if (!record->focusDrawn || !record->redrawOn) return;
+  if (fromRow == record->currentRow && fromColumn == record->currentColumn) return;
+  ToggleFocusMarkAt(fromRow, fromColumn);
+  ToggleFocusMark();
 }

@@ -68,11 +68,12 @@ int SetCurrentCell(int row, int column) {
   }
   int oldRow = record->currentRow;
   int oldColumn = record->currentColumn;
-  HideFocusMark();
   record->currentRow = row;
   record->currentColumn = static_cast<uint16_t>(column);
-  ShowFocusMark();
+  // The rows the selection leaves and enters are invalidated before the focus mark moves: on
+  // a row that waits to be painted the paint draws the mark.
   bool selectionChanged = FollowSingleSelection(oldRow);
+  MoveFocusMark(oldRow, oldColumn);
   record->notifyRow = row;
   record->notifyColumn = static_cast<uint16_t>(column);
   if (oldRow != row) {

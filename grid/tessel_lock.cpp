@@ -120,10 +120,25 @@ void ReplaceLockedRecord(HGLOBAL oldHandle, HGLOBAL newHandle) {
   swap(gLockedHandle, gLockedRecord, gLockedColumns);
 }
 
+namespace {
+
+/* Class names match without regard to the case of their ASCII letters. lstrcmpi would compare
+   them by the collation of text, which costs more than the notification it is asked for. */
+bool SameClassName(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
+    char y = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 'a' + 'A') : *b;
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+}
+
+}  // namespace
+
 HWND NotificationTarget(HWND grid) {
   char className[16] = "";
   GetClassName(grid, className, sizeof className);
-  if (lstrcmpi(className, "TesselVBX") == 0) return grid;
+  if (SameClassName(className, "TesselVBX")) return grid;
   return GetParent(grid);
 }
 

@@ -4,14 +4,20 @@
 **      ascending, double descending, 4-byte integer ascending) against std::stable_sort of a
 **      std::vector of the same structs under the same keys, on random, all-equal, sorted,
 **      reversed and eight-value inputs; and 100,000 rows with one key value;
-**  (d) scrolling by one row (SB_LINEDOWN and UpdateWindow; Down at the bottom edge) at 100
-**      and 100,000 rows against a full repaint of the same grid (InvalidateRect, UpdateWindow).
+**  (d) scrolling by one row (SB_LINEDOWN; Down at the bottom edge, as a key and as
+**      WM_KEYDOWN) at 100 and 100,000 rows against a full repaint of the same grid
+**      (InvalidateRect); each timed through to the pixels on the display: the window's paint
+**      and Qt's loop turned until it delivers no event, so its repaint and flush are done.
 ** Run with QT_QPA_PLATFORM=offscreen from the build's bin directory.
 */
 #include "grid/tessel.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testing/gui_test.h"
 #include "platform/testing/synthetic_input.h"
+#include "platform/user/message_queue.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +36,31 @@ double Seconds(Clock::time_point start) {
 
 LRESULT Send(HWND grid, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessage(grid, message, wParam, lParam);
+}
+
+/* Counts the events Qt delivers (but the timers'), so a pump can tell that nothing was left
+   waiting: a repaint Qt posts while it delivers an earlier event waits for the next turn. */
+class EventCounter : public QObject {
+ public:
+  EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Timer) ++delivered;
+    return false;
+  }
+  unsigned long delivered = 0;
+};
+
+EventCounter* gEvents = nullptr;
+
+/* What the user waits for after a step: the grid painted and its pixels on the display. */
+void ShowOnDisplay(HWND grid) {
+  for (int turn = 0; turn < 100; ++turn) {
+    unsigned long before = gEvents->delivered;
+    UpdateWindow(grid);
+    ProcessPendingMessages();
+    if (gEvents->delivered == before) return;
+  }
 }
 
 #pragma pack(push, 4)
@@ -183,41 +214,43 @@ struct ScrollTimes {
 
 ScrollTimes ScrollFigures(HWND parent, int rows, int times) {
   HWND grid = ScrollGrid(parent, rows);
+  ShowOnDisplay(grid);
   int visible = static_cast<int>(Send(grid, TSM_GETVISIBLEROWS));
   std::vector<double> line, key, full;
   for (int i = 0; i < times; ++i) {
     if (Send(grid, TSM_GETTOPROW) + visible + 2 >= rows)
-      Send(grid, TSM_SETTOPROW, 0, 0), UpdateWindow(grid);
+      Send(grid, TSM_SETTOPROW, 0, 0), ShowOnDisplay(grid);
     Clock::time_point start = Clock::now();
     SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, 0);
-    UpdateWindow(grid);
+    ShowOnDisplay(grid);
     line.push_back(Seconds(start));
   }
   // The same with the focus in the grid: its focus rectangle is drawn outside painting,
   // through a window DC, before and after each scroll.
   Send(grid, TSM_SETTOPROW, 0, 0);
   SetFocus(grid);
+  ShowOnDisplay(grid);
   std::vector<double> focusedLine;
   for (int i = 0; i < times; ++i) {
     if (Send(grid, TSM_GETTOPROW) + visible + 2 >= rows)
-      Send(grid, TSM_SETTOPROW, 0, 0), UpdateWindow(grid);
+      Send(grid, TSM_SETTOPROW, 0, 0), ShowOnDisplay(grid);
     Clock::time_point start = Clock::now();
     SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, 0);
-    UpdateWindow(grid);
+    ShowOnDisplay(grid);
     focusedLine.push_back(Seconds(start));
   }
   Send(grid, TSM_SETTOPROW, 0, 0);
   Send(grid, TSM_SETCURCELL, 0, std::max(0, visible - 2));
-  UpdateWindow(grid);
+  ShowOnDisplay(grid);
   for (int i = 0; i < times; ++i) {
     if (Send(grid, TSM_GETCURROW) + 2 >= rows) {
       Send(grid, TSM_SETTOPROW, 0, 0);
       Send(grid, TSM_SETCURCELL, 0, std::max(0, visible - 2));
-      UpdateWindow(grid);
+      ShowOnDisplay(grid);
     }
     Clock::time_point start = Clock::now();
     PressKey(VK_DOWN);  // the current row sits at the bottom edge: each press scrolls one row
-    UpdateWindow(grid);
+    ShowOnDisplay(grid);
     key.push_back(Seconds(start));
   }
   // The same step as a message, and the cost of a real key press the grid ignores: the
@@ -227,21 +260,21 @@ ScrollTimes ScrollFigures(HWND parent, int rows, int times) {
     if (Send(grid, TSM_GETCURROW) + 2 >= rows) {
       Send(grid, TSM_SETTOPROW, 0, 0);
       Send(grid, TSM_SETCURCELL, 0, std::max(0, visible - 2));
-      UpdateWindow(grid);
+      ShowOnDisplay(grid);
     }
     Clock::time_point start = Clock::now();
     SendMessage(grid, WM_KEYDOWN, VK_DOWN, 0);
-    UpdateWindow(grid);
+    ShowOnDisplay(grid);
     message.push_back(Seconds(start));
     start = Clock::now();
     PressKey(VK_F9);
-    UpdateWindow(grid);
+    ShowOnDisplay(grid);
     overhead.push_back(Seconds(start));
   }
   for (int i = 0; i < times; ++i) {
     Clock::time_point start = Clock::now();
     InvalidateRect(grid, nullptr, TRUE);
-    UpdateWindow(grid);
+    ShowOnDisplay(grid);
     full.push_back(Seconds(start));
   }
   DestroyWindow(grid);
@@ -253,6 +286,8 @@ ScrollTimes ScrollFigures(HWND parent, int rows, int times) {
 
 int main(int argc, char** argv) {
   EnsureTestApplication();
+  EventCounter events;
+  gEvents = &events;
   HMODULE library = LoadLibrary("vgrd32.dll");
   if (!library) {
     std::fprintf(stderr, "vgrd32.dll did not load\n");

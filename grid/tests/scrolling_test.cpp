@@ -129,6 +129,11 @@ TEST_F(GridScrolling, DownOnTheBottomRowDrawsOnlyWhatChangedAndLooksAsAFullRepai
             (std::multiset<std::string>{"7", "1000007", "8", "1000008", "9", "1000009"}));
   ReleaseDC(grid, dc);
   QImage scrolled = GrabWindow(grid);
+  // The display scrolled its own pixels and took only the painted rows from the grid's image.
+  QImage displayed = GrabDisplayedWindow(grid);
+  ASSERT_FALSE(displayed.isNull());
+  EXPECT_TRUE(displayed.convertToFormat(scrolled.format()) == scrolled)
+      << "the display differs from the grid's image";
   InvalidateRect(grid, nullptr, TRUE);
   UpdateWindow(grid);
   QImage repainted = GrabWindow(grid);

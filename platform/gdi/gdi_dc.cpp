@@ -344,6 +344,13 @@ HDC GdiCreatePaintDC(QPaintDevice* device, QPoint deviceOrigin, const QRegion& c
   return handle;
 }
 
+void GdiKeepPainter(HDC handle, bool keep) {
+  DeviceContext* dc = LookupDC(handle);
+  if (!dc || dc->kind != DcKind::Surface) return;
+  dc->keepsPainter = keep;
+  if (!keep) EndKeptPainter(*dc);
+}
+
 void GdiEndPaintingOn(QPaintDevice* device) {
   if (gPainterKeeper && gPainterKeeper->keptPainter &&
       gPainterKeeper->keptPainter->device() == device)

@@ -32,6 +32,11 @@ HDC GdiCreateSurfaceDC(QPaintDevice* device, QPoint deviceOrigin, const QRegion&
 ** without GdiEndPaintingOn first; another DC may still paint on it (the kept painter ends). */
 HDC GdiCreatePaintDC(QPaintDevice* device, QPoint deviceOrigin, const QRegion& clip);
 
+/* Makes a surface DC keep one painter between calls, as a paint DC does (keep), or end the
+** one it keeps and begin one per call again (!keep): a window's own DC keeps one for the
+** length of each paint, and a paint of many cells then begins a painter once. */
+void GdiKeepPainter(HDC dc, bool keep);
+
 /* Ends any painter a paint DC keeps on the device: call before the device's pixels are
    replaced (an image reassigned or resized). */
 void GdiEndPaintingOn(QPaintDevice* device);

@@ -406,6 +406,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   if (HasOwnDC(*window)) {
     dc = OwnDC(*window);
     ClipOwnDC(dc, clip);
+    GdiKeepPainter(dc, true);  // one painter for the whole paint, as a paint DC has
   } else if (nothingShows) {
     // The paint can draw nothing (children cover all of it, as they cover a maximized file
     // window's frame): the window's image is not made for it, nor filled, until some of it
@@ -439,6 +440,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   WindowPtr window = FindWindowObject(hwnd);
   KeepRecordedPaint(hwnd, paint->hdc);
   if (window && paint->hdc == window->ownDC) {
+    GdiKeepPainter(paint->hdc, false);
     SelectClipRgn(paint->hdc, nullptr);
   } else {
     auto it = LiveDCs().find(paint->hdc);
@@ -551,7 +553,31 @@ void ScrollChildren(WindowObject& window, const QRect& area, bool wholeClient, i
   }
 }
 
+/* The display learns of a scroll as a scroll: the pixels it shows move as the window's
+** image did, and only what no moved pixel covers is copied from the image again. Copying the
+** whole area instead would move every pixel of it to the display a second time. A clip that
+** cuts into the area moves pixels Qt's scroll would not, so that area is copied whole. */
+void ShowScrolledPixels(WindowObject& window, const QRect& area, const QRect& clip,
+                        bool movedPixels, int dx, int dy) {
+  QWidget* widget = window.clientWidget.data();
+  if (!widget) return;
+  if (!movedPixels || !clip.contains(area)) {
+    widget->update(area);
+    return;
+  }
+  widget->scroll(dx, dy, area);
+}
+
 }  // namespace
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL) {
+  WindowPtr window = FindWindowObject(hwnd);
+  if (!window || !region) return ERROR;
+  HRGN update = ToHRGN(window->update);
+  int kind = CombineRgn(region, update, nullptr, RGN_COPY);
+  DeleteObject(update);
+  return kind;
+}
 
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect,
                    HRGN updateRegion, LPRECT updateRect, UINT flags) {
@@ -562,7 +588,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
   QRect clip = clipRect ? ToQRect(*clipRect).intersected(client) : client;
   QRect moved = area.translated(dx, dy).intersected(clip);
   QImage& backing = RealizedBacking(*window);
-  if (!backing.isNull() && !moved.isEmpty() && window->redraw) {
+  bool movedPixels = !backing.isNull() && !moved.isEmpty() && window->redraw;
+  if (movedPixels) {
     QRect landing = moved.intersected(backing.rect());
     MovePixels(backing, landing.translated(-dx, -dy), dx, dy);
   }
@@ -583,7 +610,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
   if (flags & SW_SCROLLCHILDREN) ScrollChildren(*window, area, scrollRect == nullptr, dx, dy);
   if ((flags & SW_INVALIDATE) && AcceptsInvalidation(*window) && !uncovered.isEmpty())
     AddToUpdate(*window, uncovered, (flags & SW_ERASE) != 0);
-  if (window->clientWidget) window->clientWidget->update(area);
+  ShowScrolledPixels(*window, area, clip, movedPixels, dx, dy);
   if (uncovered.isEmpty()) return NULLREGION;
   return uncovered.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

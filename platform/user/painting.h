@@ -13,6 +13,9 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL ValidateRgn(HWND hwnd, HRGN region);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+/* Copies the window's update region into region: NULLREGION, SIMPLEREGION or COMPLEXREGION,
+   ERROR for a bad window or region. */
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 

@@ -116,6 +116,12 @@ class ScrollPaint : public WindowTest {
   void ExpectSameAsFullRepaint(const char* what) {
     UpdateWindow(window);
     QImage shown = GrabWindow(window);
+    // The display moves its pixels with the scroll rather than taking them all again from the
+    // window's image: what reached it must still be that image.
+    QImage displayed = GrabDisplayedWindow(window);
+    ASSERT_FALSE(displayed.isNull()) << what;
+    EXPECT_EQ(Differences(displayed.convertToFormat(shown.format()), shown), "")
+        << what << ", on the display";
     QImage expected = FullRepaint();
     EXPECT_EQ(Differences(shown, expected), "") << what;
   }
@@ -149,6 +155,13 @@ TEST_F(ScrollPaint, WholeWindowScrollsWithChangedCellsStillUnpaintedShowWhatAFul
   doc.originY += 7;
   ScrollWindow(window, 15, -7, nullptr, nullptr);
   ExpectSameAsFullRepaint("diagonal");
+  // Cells painted but not yet sent to the display when the scroll moves them.
+  doc.Change(window, 1, 1);
+  doc.Change(window, 3, 8);
+  UpdateWindow(window);
+  doc.originY += kCellHeight;
+  ScrollWindow(window, 0, -kCellHeight, nullptr, nullptr);
+  ExpectSameAsFullRepaint("painted, then scrolled before it was shown");
 }
 
 TEST_F(ScrollPaint, ABandBelowAFixedHeadingScrollsWithItsPendingPaintAndLeavesTheHeadingAlone) {

@@ -164,7 +164,9 @@ bool DrawBarFromParts(const QStyleOptionSlider& option, QScrollBar* bar, QPainte
   if (thumb.size() != middleThumb.size() || !ThumbClearOfArrows(option, bar, thumb) ||
       !ThumbClearOfArrows(middle, bar, middleThumb))
     return false;
-  QStyleOptionSlider trough = option;
+  // The bar without its thumb is one image for every position clear of the arrows: keyed by
+  // the middle's position, not drawn through the style again at each new one.
+  QStyleOptionSlider trough = middle;
   trough.subControls &= ~QStyle::SC_ScrollBarSlider;
   // Each image is drawn at once: finding the next may move the one found before.
   painter.drawImage(QPoint(0, 0), RestingBarImage(trough, bar));

@@ -12,6 +12,7 @@
 #include "grid/rows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -19,27 +20,31 @@ namespace {
 bool HasHeadings() { return (gCurrentStyle & TSS_OWNERDEF) != 0; }
 bool HasRowLabels() { return (gCurrentStyle & (TSS_ROWBUTTONS | TSS_ROWNUMBERS)) != 0; }
 
-/* The heights of rows in order from one row on. Layout and painting ask for every visible
-   row, painting for every cell: the row store is looked up once for the walk rather than
-   once a row. */
+/* The heights of rows in order from one row on, down the grid (step 1) or up it (step -1).
+   Layout and painting ask for every visible row, painting for every cell: the row store is
+   looked up once for the walk rather than once a row. */
 class RowHeights {
  public:
-  explicit RowHeights(int from) : row_(from) {
+  explicit RowHeights(int from, int step = 1) : row_(from), step_(step) {
     if (!(gCurrentStyle & TSS_VIRTUALMEM) && !gLockedRecord->virtualOn) address_ = RowAddress(from);
   }
   int Next() {
     TesselRecord* record = gLockedRecord;
-    int row = row_++;
+    int row = row_;
+    row_ += step_;
     if (!address_) return RowPixelHeight(row);
     uint32_t head = 0;
-    if (row < record->rowCount) std::memcpy(&head, address_ + RowHeaderSize() - 4, 4);
-    address_ += record->rowLength;
+    std::memcpy(&head, address_ + RowHeaderSize() - 4, 4);
+    // Past either end of the store the rows have no heights of their own.
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(record->rowLength) * step_;
+    address_ = row_ >= 0 && row_ < record->rowCount ? address_ + stride : nullptr;
     int own = head ? AttrHead(head)->height : 0;
     return own > 0 ? own : record->rowHeight;
   }
 
  private:
   int row_;
+  int step_;
   const uint8_t* address_ = nullptr;
 };
 
@@ -211,8 +216,9 @@ void RecomputeLastVisibleRow() {
 int TopRowShowingAtBottom(int row) {
   TesselRecord* record = gLockedRecord;
   int remaining = record->clientHeight - record->headingHeight;
+  RowHeights heights(row, -1);
   for (int r = row; r >= 0; --r) {
-    remaining -= RowPixelHeight(r);
+    remaining -= heights.Next();
     if (remaining < 0) return std::min(r + 1, row);
   }
   return 0;

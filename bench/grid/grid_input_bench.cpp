@@ -12,12 +12,10 @@
 */
 #include "grid/tessel.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/event_counter.h"
 #include "platform/testing/gui_test.h"
 #include "platform/testing/synthetic_input.h"
 #include "platform/user/message_queue.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -38,20 +36,7 @@ LRESULT Send(HWND grid, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessage(grid, message, wParam, lParam);
 }
 
-/* Counts the events Qt delivers (but the timers'), so a pump can tell that nothing was left
-   waiting: a repaint Qt posts while it delivers an earlier event waits for the next turn. */
-class EventCounter : public QObject {
- public:
-  EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
-  ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::Timer) ++delivered;
-    return false;
-  }
-  unsigned long delivered = 0;
-};
-
-EventCounter* gEvents = nullptr;
+EventCounter* gEvents = nullptr;  // counts what Qt delivers, for ShowOnDisplay
 
 /* What the user waits for after a step: the grid painted and its pixels on the display. */
 void ShowOnDisplay(HWND grid) {

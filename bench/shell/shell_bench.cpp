@@ -21,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/framework/mdi.h"
 #include "platform/testing/dialog_driver.h"
+#include "platform/testing/event_counter.h"
 #include "platform/testing/gui_test.h"
 #include "platform/testing/screenshot.h"
 #include "platform/user/listbox_control.h"
@@ -146,20 +147,6 @@ double Percentile(std::vector<double> times, int percent) {
   size_t rank = (times.size() * static_cast<size_t>(percent) + 99) / 100;
   return times[std::max<size_t>(rank, 1) - 1];
 }
-
-/* Counts the events Qt delivers (but the timers': the caret blinks on its own), so a pump
-   can tell that nothing was left waiting: a paint Qt posts while it delivers an earlier
-   event waits for the next turn of the loop. */
-class EventCounter : public QObject {
- public:
-  EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
-  ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::Timer) ++delivered;
-    return false;
-  }
-  unsigned long delivered = 0;
-};
 
 /* Dispatches the dialog's messages and Qt's events until a turn delivers nothing. */
 void PumpUntilQuiet(HWND dialog, EventCounter& events) {

@@ -140,3 +140,19 @@ TEST_F(GridScrolling, DownOnTheBottomRowDrawsOnlyWhatChangedAndLooksAsAFullRepai
   ASSERT_FALSE(scrolled.isNull());
   EXPECT_TRUE(scrolled == repainted) << "the scrolled grid differs from its full repaint";
 }
+
+TEST_F(GridScrolling, ARowBroughtIntoViewStandsAtTheBottomAmongRowsOfTheirOwnHeights) {
+  HWND grid = ExactGrid(8, 50);  // a data area of 8 lines
+  int line = static_cast<int>(Send(grid, TSM_GETMETRIC, 1));
+  for (auto [row, lines] : {std::pair{17, 2}, std::pair{20, 3}}) {
+    Send(grid, TSM_SETCURCELL, 0, row);
+    Send(grid, TSM_SETROWHEIGHT, TSREF_CURRENT, lines * line);
+  }
+  Send(grid, TSM_SETCURCELL, 0, 0);
+  Send(grid, TSM_ENSUREVISIBLE, 0, 20);
+  // Up from row 20: 3 lines, then 19 and 18 one each, 17 two, 16 one: 8 lines, so 16 is on top.
+  EXPECT_EQ(Send(grid, TSM_GETTOPROW), 16);
+  Send(grid, TSM_ENSUREVISIBLE, 0, 22);
+  // 22, 21 one line each, 20 three, 19 and 18 one each: 7; 17 would need two more.
+  EXPECT_EQ(Send(grid, TSM_GETTOPROW), 18);
+}

@@ -59,18 +59,27 @@ void PaintClientEdge(QPainter& painter, const WindowObject& window) {
   edge(inside.adjusted(-1, -1, 1, 1), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
 }
 
+/* The one-pixel outline of the widget's rectangle inset by `inset`: its four edge runs, the
+   pixels a one-pixel pen's drawRect sets, filled rather than stroked, which costs a border
+   drawn with every show and move of a bordered control a fraction. */
+void Outline(QPainter& painter, const QRect& whole, int inset, const QColor& color) {
+  const QRect r = whole.adjusted(inset, inset, -inset, -inset);
+  if (r.isEmpty()) return;
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+  if (r.height() > 1) painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+  if (r.height() <= 2) return;
+  painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), color);
+  if (r.width() > 1) painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), color);
+}
+
 /* Border and caption of a child window (an MDI child, a bordered control). */
 void PaintChildFrame(QPainter& painter, const WindowObject& window, const QRect& whole) {
-  QRect r = whole.adjusted(0, 0, -1, -1);
   if (window.style & WS_THICKFRAME) {
-    painter.setPen(SysQColor(COLOR_ACTIVEBORDER));
-    for (int i = 0; i < GetSystemMetrics(SM_CXFRAME); ++i)
-      painter.drawRect(r.adjusted(i, i, -i, -i));
-    painter.setPen(SysQColor(COLOR_WINDOWFRAME));
-    painter.drawRect(r);
+    const QColor border = SysQColor(COLOR_ACTIVEBORDER);
+    for (int i = 0; i < GetSystemMetrics(SM_CXFRAME); ++i) Outline(painter, whole, i, border);
+    Outline(painter, whole, 0, SysQColor(COLOR_WINDOWFRAME));
   } else if (window.style & (WS_BORDER | WS_DLGFRAME)) {
-    painter.setPen(SysQColor(COLOR_WINDOWFRAME));
-    painter.drawRect(r);
+    Outline(painter, whole, 0, SysQColor(COLOR_WINDOWFRAME));
   }
   if (window.exStyle & WS_EX_CLIENTEDGE) PaintClientEdge(painter, window);
   QRect caption = ChildCaptionRect(window);

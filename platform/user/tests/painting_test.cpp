@@ -318,3 +318,31 @@ TEST_F(Painting, APaintsCallsEachStartFreshAndShareTheWindowWithOtherDCs) {
   EXPECT_EQ(PixelOf(top, 85, 5), qRgb(0, 0, 255));
   EXPECT_EQ(PixelOf(top, 60, 30), qRgb(255, 255, 255));
 }
+
+/* A child's border is a one-pixel ring in the window-frame colour round the whole window; a
+   sizing border has rings of the active-border colour inside it, as wide as the frame. */
+TEST_F(Painting, ChildBordersAreRingsOfTheirColoursRoundTheWholeWindow) {
+  HWND top = TopWindow(WS_POPUP | WS_VISIBLE, 200, 100);
+  HWND thin = ChildWindow(top, 1, 10, 10, 40, 20, WS_CHILD | WS_VISIBLE | WS_BORDER);
+  HWND thick = ChildWindow(top, 2, 60, 10, 50, 30, WS_CHILD | WS_VISIBLE | WS_THICKFRAME);
+  auto rgbOf = [](int index) { return static_cast<QRgb>(GetSysColor(index)); };
+  auto asColorRef = [](QRgb pixel) {
+    return static_cast<QRgb>(RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)));
+  };
+  // How many pixels of each ring up to `rings` deep are not the ring's colour.
+  auto wrongInRings = [&](HWND hwnd, QSize size, int rings) {
+    QImage shown = GrabWindow(hwnd);
+    if (shown.size() != size) return -1;
+    int wrong = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        int ring = std::min({x, y, size.width() - 1 - x, size.height() - 1 - y});
+        if (ring >= rings) continue;
+        QRgb expected = rgbOf(ring == 0 ? COLOR_WINDOWFRAME : COLOR_ACTIVEBORDER);
+        wrong += asColorRef(shown.pixel(x, y)) != expected;
+      }
+    return wrong;
+  };
+  EXPECT_EQ(wrongInRings(thin, QSize(40, 20), 1), 0);
+  EXPECT_EQ(wrongInRings(thick, QSize(50, 30), GetSystemMetrics(SM_CXFRAME)), 0);
+}

@@ -1,9 +1,10 @@
 /*
-** Times the screen form's paint into a memory DC of the form's size: the first whole paint
-** (fonts realised and text shaped on the way), then the whole form, a window's worth and the
-** strip a one-line scroll exposes, each beside a baseline from the same run: the same
-** rectangle copied with BitBlt from a bitmap the form was painted into once (what a cached
-** form would cost), and the ratio.
+** Times the screen form drawn afresh into a memory DC of the form's size: the first whole
+** drawing (fonts realised and text shaped on the way), then the whole form, a window's worth
+** and the strip a one-line scroll exposes, each beside a baseline from the same run: the same
+** rectangle copied with BitBlt from a bitmap the form was drawn into once (what the window's
+** paint does since it keeps such a picture), and the ratio. Both bitmaps are in colour, as a
+** window's image is.
 */
 #include "hudform/form_painter.h"
 #include "platform/gdi/gdi.h"
@@ -17,7 +18,7 @@ namespace {
 
 double MillisecondsPer(int repeats, HDC dc, const RECT& rect) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < repeats; ++i) hudform::PaintScreenForm(dc, rect);
+  for (int i = 0; i < repeats; ++i) hudform::DrawScreenForm(dc, rect);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   return std::chrono::duration<double, std::milli>(elapsed).count() / repeats;
 }
@@ -45,14 +46,15 @@ int main(int argc, char** argv) {
   const int width = hudform::ScreenFormWidth();
   const int height = hudform::ScreenFormHeight();
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  // A bitmap compatible with a new memory DC would be monochrome.
+  HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
   HGDIOBJ old = SelectObject(dc, bitmap);
   const double first = MillisecondsPer(1, dc, RECT{0, 0, width, height});  // fonts and caches warm
   std::printf("form %dx%d: first paint %.3f ms\n", width, height, first);
   HDC cache = CreateCompatibleDC(nullptr);
-  HBITMAP cached = CreateCompatibleBitmap(cache, width, height);
+  HBITMAP cached = CreateBitmap(width, height, 1, 32, nullptr);
   HGDIOBJ oldCache = SelectObject(cache, cached);
-  hudform::PaintScreenForm(cache, RECT{0, 0, width, height});
+  hudform::DrawScreenForm(cache, RECT{0, 0, width, height});
   Report("whole form", 50, dc, cache, RECT{0, 0, width, height});
   Report("a 640x400 window", 200, dc, cache, RECT{0, 1200, 640, 1600});
   Report("a 24-pixel scroll strip", 500, dc, cache, RECT{0, 1576, 640, 1600});

@@ -101,7 +101,11 @@ LRESULT SetText(HWND hwnd, WindowObject& window, LPCSTR text) {
   window.text = text ? text : "";
   if (window.frame) {
     if (!window.IsChild()) window.frame->setWindowTitle(DecodeWindows1252(window.text));
-    window.frame->update();
+    // A child without a caption shows no text in its border: its inside is repainted, as
+    // before, but the border is left as it is.
+    bool captioned = (window.style & WS_CAPTION) == WS_CAPTION;
+    if (window.IsChild() && !captioned && window.clientWidget) window.clientWidget->update();
+    else window.frame->update();
   }
   return TRUE;
 }

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 
@@ -93,6 +94,18 @@ void PaintChildFrame(QPainter& painter, const WindowObject& window, const QRect&
                    DecodeWindows1252(window.text));
 }
 
+/* Whether a paint of the frame reaches past its client area and scroll bars to the border or
+   caption: a control redrawing its inside or its bar leaves them as they are, and Qt would
+   clip them away only after the painter had drawn them. */
+bool ReachesBorder(const WindowObject& window, const QRegion& region) {
+  QRegion outside = region;
+  for (QWidget* part :
+       {static_cast<QWidget*>(window.clientWidget.data()),
+        static_cast<QWidget*>(window.hScroll.data()), static_cast<QWidget*>(window.vScroll.data())})
+    if (part && part->isVisible()) outside -= part->geometry();
+  return !outside.isEmpty();
+}
+
 /* A left button on a child's border or caption: WM_NCLBUTTON* with the hit-test code of the
    point, as the window's buttons and system menu want them. */
 void PostNonClientMouse(HWND hwnd, const QMouseEvent* event) {
@@ -125,7 +138,8 @@ void FrameWidget::paintEvent(QPaintEvent* event) {
   QColor face = SysQColor(COLOR_BTNFACE);  // scroll-bar corner and gaps
   PaintRectByRect(painter, event->region() & rect(),
                   [&](const QRect& r) { painter.fillRect(r, face); });
-  if (window->IsChild()) PaintChildFrame(painter, *window, rect());
+  if (window->IsChild() && ReachesBorder(*window, event->region()))
+    PaintChildFrame(painter, *window, rect());
 }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {

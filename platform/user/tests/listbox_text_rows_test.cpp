@@ -1,7 +1,7 @@
 /*
 ** The list box's row painter against the style's own item drawing: the same pixels for plain
-** rows, selected or not, enabled or not, in the list's font, and for the rows it leaves to the
-** style (too long for the row, several lines, empty).
+** rows, selected or not, enabled or not, in two fonts, and for the rows it leaves to the style
+** (too long for the row, several lines, a tab, empty).
 */
 #include "platform/testing/gui_test.h"
 #include "platform/user/listbox_text_rows.h"
@@ -38,7 +38,10 @@ TEST_F(ListBoxTextRows, PaintsTheStylesPixelsForEveryKindOfRow) {
                        QString("Two") + QChar::LineSeparator + "lines",
                        "A text far too long for the width of this list, so the style elides it",
                        "Caf\u00e9 \u00a7 1.234,50",
-                       "   padded   "};
+                       "   padded   ",
+                       "Tab\tstop",
+                       "WWWWWWWWWWWWWWWWWWWWWW",
+                       "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"};
   QStringListModel model(texts);
   QListView view;
   view.setModel(&model);

@@ -1,6 +1,10 @@
 #include "platform/user/tests/window_test_fixture.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/listbox_control.h"
+#include "platform/user/static_control.h"
+
+#include <string>
 
 using Painting = WindowTest;
 
@@ -345,4 +349,36 @@ TEST_F(Painting, ChildBordersAreRingsOfTheirColoursRoundTheWholeWindow) {
   };
   EXPECT_EQ(wrongInRings(thin, QSize(40, 20), 1), 0);
   EXPECT_EQ(wrongInRings(thick, QSize(50, 30), GetSystemMetrics(SM_CXFRAME)), 0);
+}
+
+TEST_F(Painting, BorderedControlsChangedInPlaceLeaveThePixelsOfAFullRepaint) {
+  // A static's new text and a list's jump repaint their insides and the list's bar, not
+  // their borders; what reaches the display must still be the window drawn whole.
+  HWND top = TopWindow(WS_POPUP | WS_VISIBLE, 320, 240);
+  auto control = [&](const char* cls, DWORD style, int id, int x, int w, int h) {
+    return CreateWindow(cls, "First", WS_CHILD | WS_VISIBLE | WS_BORDER | style, x, 10, w, h, top,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+  };
+  HWND label = control("static", SS_LEFT, 103, 10, 150, 40);
+  HWND list = control("listbox", WS_VSCROLL | LBS_NOTIFY, 102, 170, 120, 200);
+  for (int n = 0; n < 5000; ++n) {
+    std::string text = "2003-" + std::to_string(100000 + n);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  UpdateWindow(top);
+  const char* texts[] = {"A Buyer of the house", "", "Second; Third", "Second; Third"};
+  const int selections[] = {4000, 17, 2500, -1};
+  for (int step = 0; step < 4; ++step) {
+    SetWindowText(label, texts[step]);
+    SendMessage(list, LB_SETCURSEL, selections[step], 0);
+    UpdateWindow(top);
+    QImage displayed = GrabDisplayedWindow(top);
+    ASSERT_FALSE(displayed.isNull());
+    EXPECT_TRUE(displayed == GrabWindow(top).copy(displayed.rect())) << "step " << step;
+    // Their borders stand: the label's corner, the list's corner, its right edge beside the
+    // bar and its bottom edge.
+    for (QPoint border : {QPoint(10, 10), QPoint(170, 10), QPoint(289, 110), QPoint(230, 209)})
+      EXPECT_EQ(displayed.pixel(border), qRgb(0, 0, 0))
+          << "step " << step << " at " << border.x() << "," << border.y();
+  }
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -81,13 +82,24 @@ std::string WaitUntilKeysReach(HWND window, const std::function<std::string()>& 
 }
 
 std::string PressMenuKeys(HWND window, char menu, char item, const std::function<void()>& pump) {
-  SetFocus(window);
-  std::string missed = WaitUntilKeysReach(
-      window, [&] { return WhyKeysMissWindow(window); }, pump);
-  if (!missed.empty()) return "before Alt+" + std::string(1, menu) + ": " + missed;
-  PressKey(menu, Qt::AltModifier);
-  missed = WaitUntilKeysReach(window, WhyKeysMissPopupMenu, pump);
-  if (!missed.empty()) return "after Alt+" + std::string(1, menu) + ": " + missed;
-  PressKey(item);
-  return "";
+  const std::string alt = "Alt+" + std::string(1, menu);
+  // The bar opens its pop-up while the key is handled, so once the key is in, the pop-up is
+  // open or it never will be from this key. A focus change the window manager makes late (for
+  // a window shown or closed just before) can close it again at once; the menu is then opened
+  // again as soon as the window is ready for keys, a few times at most.
+  const int kAttempts = 5;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    SetFocus(window);
+    std::string missed = WaitUntilKeysReach(
+        window, [&] { return WhyKeysMissWindow(window); }, pump);
+    if (!missed.empty()) return "before " + alt + ": " + missed;
+    PressKey(menu, Qt::AltModifier);
+    pump();
+    if (WhyKeysMissPopupMenu().empty()) {
+      PressKey(item);
+      return "";
+    }
+  }
+  return "after " + alt + ", pressed " + std::to_string(kAttempts) +
+         " times: " + WhyKeysMissPopupMenu();
 }

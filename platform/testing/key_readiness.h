@@ -27,8 +27,9 @@ std::string WaitUntilKeysReach(HWND window, const std::function<std::string()>& 
                                const std::function<void()>& pump);
 
 /* A menu of the window's bar by keys, as a user opens it: the window given the focus, then
-** Alt+`menu` once it is active, then `item` once the pop-up is open. Answers empty, else what
-** kept a key from arriving (that key and the ones after it are not pressed). */
+** Alt+`menu` once it is active, then `item` while the pop-up is open. A pop-up closed again
+** by a late focus change is opened again, a few times at most. Answers empty, else what kept
+** a key from arriving (that key and the ones after it are not pressed). */
 std::string PressMenuKeys(HWND window, char menu, char item, const std::function<void()>& pump);
 
 #endif

@@ -144,8 +144,15 @@ void ShapedText::forgetRuns() {
 }
 
 RealizedFont::TextShape& RealizedFont::entryOf(const QString& text) {
+  if (placed_.shaped && placedText_ == text) return placed_;  // measured, now drawn
   if (lastEntry_ && *lastText_ == text) return *lastEntry_;
-  return tableEntryOf(text, texts_.find(text));
+  // One look-up in the table, for both whether the text is there and its entry.
+  auto found = texts_.find(text);
+  if (found == texts_.end() && placedByCharacter(text)) {
+    place(text);
+    return placed_;
+  }
+  return tableEntryOf(text, found);
 }
 
 RealizedFont::TextShape& RealizedFont::tableEntryOf(const QString& text, Texts::iterator found) {
@@ -160,7 +167,6 @@ RealizedFont::TextShape& RealizedFont::tableEntryOf(const QString& text, Texts::
 }
 
 double RealizedFont::width(const QString& text) {
-  if (placed_.shaped && placedText_ == text) return placed_.width;
   TextShape& entry = entryOf(text);
   if (entry.width < 0) entry.width = metrics_.horizontalAdvance(text);
   return entry.width;
@@ -172,19 +178,9 @@ double RealizedFont::drawnWidth(const QString& text) {
 }
 
 RealizedFont::TextShape& RealizedFont::drawnEntry(const QString& text) {
-  if (placed_.shaped && placedText_ == text) return placed_;  // measured, now drawn
-  TextShape* entry = lastEntry_;
-  if (!entry || *lastText_ != text) {
-    // One look-up in the table, for both whether the text is there and its entry.
-    auto found = texts_.find(text);
-    if (found == texts_.end() && placedByCharacter(text)) {
-      place(text);
-      return placed_;
-    }
-    entry = &tableEntryOf(text, found);
-  }
-  if (!entry->shaped) shape(*entry, text);
-  return *entry;
+  TextShape& entry = entryOf(text);
+  if (!entry.shaped) shape(entry, text);
+  return entry;
 }
 
 bool RealizedFont::placedByCharacter(const QString& text) {

@@ -84,16 +84,18 @@ class RealizedFont {
   struct TextHash {
     size_t operator()(const QString& text) const noexcept;
   };
-  /* The string's entry, made empty when new; the last one asked for is answered first, as a
+  /* The string's entry: for text placed by character that is not in the table the one entry
+     kept for that, placed now if it holds another text (a text measured before it is drawn,
+     as a grid cell's fit, is then drawn from its placement instead of entered and shaped);
+     else the table's, made empty when new. The last one asked for is answered first, as a
      text is measured and then drawn. */
   TextShape& entryOf(const QString& text);
   using Texts = std::unordered_map<QString, TextShape, TextHash>;
   /* The table's entry of a string where `found` is its look-up, as entryOf. */
   TextShape& tableEntryOf(const QString& text, Texts::iterator found);
-  /* The shaped entry of a string about to be drawn: the table's when it holds the string,
-     else for text placed by character the one entry kept for that (most such strings in a
-     report, names and file numbers, are drawn once: holding them all only churned the
-     table), else a new table entry. */
+  /* The shaped entry of a string about to be drawn: its entryOf(), shaped when it is not.
+     Text placed by character is held outside the table: most such strings in a report,
+     names and file numbers, are drawn once, and holding them all only churned the table. */
   TextShape& drawnEntry(const QString& text);
   /* Glyph runs can stand for the text (see glyphs()). */
   bool drawsGlyphRuns(const QString& text) const;

@@ -456,7 +456,8 @@ LaidOut LayOut(const QString& text, const QFont& font) {
 
 TEST(GdiTextShaping, DrawnTextHasTheGlyphsAndPlacesOfQtsOwnLayout) {
   // Every pair of printable characters, and words with spaces at either end, in each mapped
-  // face on a printer and on a screen: what the text calls draw is what Qt lays out.
+  // face on a printer and on a screen: what the text calls measure and draw is what Qt
+  // measures and lays out.
   QStringList texts = {QStringLiteral(" Buyer of F000123 "), QStringLiteral("1,234,567.89"),
                        QStringLiteral("  two  spaces  "), QStringLiteral("AVAWAT To Ty fi ff")};
   for (char16_t a = 0x20; a <= 0x7E; ++a)
@@ -468,11 +469,14 @@ TEST(GdiTextShaping, DrawnTextHasTheGlyphsAndPlacesOfQtsOwnLayout) {
       logFont.lfWeight = raster ? FW_BOLD : FW_NORMAL;
       std::strcpy(logFont.lfFaceName, face);
       const QFont font = zarne::gdi::RealizeFont(logFont, raster ? 1.0 : 6.0, raster);
+      const QFontMetricsF metrics(font);
       zarne::gdi::RealizedFont realized(font);
       for (const QString& text : texts) {
         SCOPED_TRACE(std::string(face) + (raster ? " screen '" : " printer '") +
                      text.toStdString() + "'");
         const LaidOut expected = LayOut(text, font);
+        // Measured first, as a grid cell's fit is, then drawn: both as Qt has them.
+        EXPECT_EQ(realized.width(text), metrics.horizontalAdvance(text));
         const double width = realized.drawnWidth(text);
         const zarne::gdi::ShapedText* shaped = realized.glyphs(text);
         ASSERT_NE(shaped, nullptr);

@@ -118,6 +118,9 @@ int VirtualKeyFromQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + (qtKey - Qt::Key_F1);
   for (const auto& [qt, vk] : kNamedKeys)
     if (qt == qtKey) return vk;
+  // A character key of another layout (a German or French keyboard's letters, the euro): Qt
+  // names it by its character. It still has to reach the program, or its character is lost.
+  if (qtKey > 0 && qtKey <= 0x10FFFF) return VK_OEM_8;
   return 0;
 }
 

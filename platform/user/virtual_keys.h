@@ -76,6 +76,7 @@
 #define VK_OEM_5      0xDC
 #define VK_OEM_6      0xDD
 #define VK_OEM_7      0xDE
+#define VK_OEM_8      0xDF
 
 /* Key-state flags in wParam of mouse messages */
 #define MK_LBUTTON 0x0001

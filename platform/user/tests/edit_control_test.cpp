@@ -3,8 +3,11 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/testing/screenshot.h"
 #include "platform/user/key_mapping.h"
+#include "platform/user/window_object.h"
+#include "platform/user/window_widgets.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 
 #include <cstring>
@@ -204,6 +207,33 @@ TEST_F(EditControl, TextComesBackByteForByte) {
   EXPECT_EQ(std::string(line, static_cast<size_t>(copied)),
             "Block\xA0"
             "B");
+}
+
+// The letter keys of a German or French keyboard have no key of the US layout; Qt names them
+// by their character. Their characters arrive in Windows-1252 (by the code page's table:
+// ä E4, é E9, ß DF, € 80), and their key releases come without text, as X reports them.
+TEST_F(EditControl, KeysOfOtherLayoutsTypeTheirCharacters) {
+  HWND top = TopWindow();
+  HWND edit = CreateEdit(top, 8);
+  SetFocus(edit);
+  ProcessPendingMessages();
+  QWidget* widget = FindWindowObject(edit)->clientWidget.data();
+  ASSERT_NE(widget, nullptr);
+  const std::pair<int, QString> keys[] = {{Qt::Key_Adiaeresis, QStringLiteral("\u00e4")},
+                                          {Qt::Key_Eacute, QStringLiteral("\u00e9")},
+                                          {Qt::Key_ssharp, QStringLiteral("\u00df")},
+                                          {0x20AC, QStringLiteral("\u20ac")}};
+  for (const auto& [key, text] : keys) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString());
+    QApplication::sendEvent(widget, &release);
+  }
+  ProcessPendingMessages();
+  EXPECT_EQ(TextOf(edit), "\xE4\xE9\xDF\x80");
+  // Every press has its release: no key is left down for GetKeyState to report.
+  EXPECT_EQ(LoggedOf(WM_KEYDOWN).size(), LoggedOf(WM_KEYUP).size());
+  EXPECT_GE(GetKeyState(VK_OEM_8), 0);
 }
 
 TEST_F(EditControl, CopyAndPasteGoThroughTheClipboard) {

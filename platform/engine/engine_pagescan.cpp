@@ -4,8 +4,9 @@
 ** mapping when it has one, else in one read), while a statement holds the shared lock: no
 ** other program can change the file meanwhile, and every change committed before is there.
 ** Only what this reading knows for certain is handed on; anything else ends it, and the
-** caller asks SQLite instead. A level of many leaves is split among a few threads, reading
-** from the file's mapping that the calling thread fetched for them.
+** caller asks SQLite instead. A level of many leaves is split among a few threads, each
+** reading its own share of pages (one file call at a time) or, when the file is mapped,
+** taking them from the mapping that the calling thread fetched for them.
 */
 #include "platform/engine/engine_pagescan.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace zarne::engine {
@@ -228,14 +230,67 @@ bool FetchPages(const Scan& scan, const std::vector<uint32_t>& pages,
   return true;
 }
 
+/* Where the threads of a level find its pages: the file's mapping, fetched by the calling
+   thread, or else reads of their own, one file call at a time (the file's calls are not safe
+   from several threads at once; what runs side by side is the reading of the records). */
+struct LevelPages {
+  const Scan* scan = nullptr;
+  const std::vector<uint32_t>* level = nullptr;
+  std::vector<const unsigned char*> mapped;  // each page's bytes; empty: not mapped
+  std::mutex reading;
+
+  /* The bytes of the level's pages from..to (at most kPagesPerShare), in level order: from
+     the mapping, or read into buffer (room for kPagesPerShare pages), only the level's own
+     pages, neighbours in the file in one call. Null when a read fails. */
+  const unsigned char* const* Share(size_t from, size_t to, unsigned char* buffer,
+                                    const unsigned char** pages) {
+    if (!mapped.empty()) return mapped.data() + from;
+    const size_t pageSize = scan->shape.pageSize;
+    const std::vector<uint32_t>& numbers = *level;
+    std::lock_guard<std::mutex> hold(reading);
+    for (size_t i = from; i < to;) {
+      size_t j = i + 1;
+      while (j < to && numbers[j] == numbers[j - 1] + 1) ++j;
+      unsigned char* into = buffer + (i - from) * pageSize;
+      const sqlite3_int64 offset = sqlite3_int64(numbers[i] - 1) * sqlite3_int64(pageSize);
+      if (scan->file->pMethods->xRead(scan->file, into, int((j - i) * pageSize), offset) !=
+          SQLITE_OK) {
+        return nullptr;
+      }
+      for (; i < j; ++i) pages[i - from] = buffer + (i - from) * pageSize;
+    }
+    return pages;
+  }
+};
+
+/* Whether the level is one of leaves, told by its first page (the readers check the rest):
+   a level's pages are all of one kind. */
+bool LevelOfLeaves(LevelPages& pages) {
+  const uint32_t first = pages.level->front();
+  const unsigned char* page = nullptr;
+  std::vector<unsigned char> buffer;
+  if (!pages.mapped.empty()) {
+    page = pages.mapped.front();
+  } else {
+    buffer.resize(pages.scan->shape.pageSize);
+    const sqlite3_int64 offset = sqlite3_int64(first - 1) * sqlite3_int64(buffer.size());
+    if (pages.scan->file->pMethods->xRead(pages.scan->file, buffer.data(), int(buffer.size()),
+                                          offset) != SQLITE_OK) {
+      return false;
+    }
+    page = buffer.data();
+  }
+  return page[first == 1 ? 100 : 0] == kLeafTablePage;
+}
+
 /* A level of leaves too many for one thread, split among threads (as many as the scan's
    contexts, the processors and the pages allow), each reading with a scan and a context of
-   its own, the pages coming from the file's mapping. The pages are handed out a small share
-   at a time, so that a thread started late or set aside by a busy machine holds back no
-   more than its current share. 1: read, 0: failed (or a taker stopped, or a page of the
-   level is not a leaf: a level of leaves and interior pages is damage), -1: not read so
-   (too few pages, pages not mapped or a level of interior pages), for the caller to read
-   the level itself. */
+   its own, the pages coming from the file's mapping or from reads of each thread's own (see
+   LevelPages). The pages are handed out a small share at a time, so that a thread started
+   late or set aside by a busy machine holds back no more than its current share. 1: read,
+   0: failed (or a taker stopped, or a page of the level is not a leaf: a level of leaves and
+   interior pages is damage), -1: not read so (too few pages or a level of interior pages),
+   for the caller to read the level itself. */
 int TakeLeavesInThreads(Scan& scan, const std::vector<uint32_t>& level,
                         const std::vector<void*>& contexts) {
   const size_t threads = std::min({contexts.size(), size_t(std::thread::hardware_concurrency()),
@@ -243,27 +298,32 @@ int TakeLeavesInThreads(Scan& scan, const std::vector<uint32_t>& level,
   if (threads < 2) return -1;
   std::vector<Scan> scans(threads);
   for (size_t t = 0; t < threads; ++t) CopyScan(scan, contexts[t], &scans[t]);
-  std::vector<const unsigned char*> bytes;
-  bytes.reserve(level.size());
+  LevelPages pages;
+  pages.scan = &scan;
+  pages.level = &level;
   std::vector<std::pair<sqlite3_int64, void*>> fetched;
-  fetched.reserve(level.size());
-  if (!FetchPages(scan, level, &bytes, &fetched)) return -1;
-  // A level's pages are all of one kind: its first tells which (the readers check the rest).
-  if (bytes[0][level[0] == 1 ? 100 : 0] != kLeafTablePage) {
+  if (!FetchPages(scan, level, &pages.mapped, &fetched)) pages.mapped.clear();
+  if (!LevelOfLeaves(pages)) {
     Unfetch(scan, fetched);
     return -1;
   }
+  // Each thread's room for a share's pages, made here: a thread of its own cannot fail.
+  std::vector<std::vector<unsigned char>> buffers(threads);
+  for (auto& buffer : buffers)
+    buffer.resize(pages.mapped.empty() ? kPagesPerShare * scan.shape.pageSize : 0);
   std::atomic<bool> failed{false};
   std::atomic<size_t> nextShare{0};
   auto read = [&](size_t t) {
+    const unsigned char* readPages[kPagesPerShare];
     for (;;) {
       const size_t from = nextShare.fetch_add(kPagesPerShare, std::memory_order_relaxed);
-      if (from >= level.size()) return;
+      if (from >= level.size() || failed.load(std::memory_order_relaxed)) return;
       const size_t to = std::min(level.size(), from + kPagesPerShare);
+      const unsigned char* const* bytes = pages.Share(from, to, buffers[t].data(), readPages);
       for (size_t i = from; i < to; ++i) {
         const uint32_t start = level[i] == 1 ? 100 : 0;
-        if (failed.load(std::memory_order_relaxed) || bytes[i][start] != kLeafTablePage ||
-            !TakeLeaf(scans[t], bytes[i], start)) {
+        const unsigned char* page = bytes ? bytes[i - from] : nullptr;
+        if (page == nullptr || page[start] != kLeafTablePage || !TakeLeaf(scans[t], page, start)) {
           failed = true;
           return;
         }

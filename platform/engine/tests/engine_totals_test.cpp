@@ -122,8 +122,8 @@ TEST_F(EngineTotalsTest, TotalsTheRecordsBeforeTheKeyByGroupInWholeCents) {
 
 class EngineTotalsManyPagesTest : public EngineTotalsTest {
  protected:
-  /* Entries 1..20000 (engine_totals_many_pages.py): large enough (some 4 MB) to be read
-     through a mapping of the file, its leaves split among threads. */
+  /* Entries 1..20000 (engine_totals_many_pages.py): large enough (some 4 MB) for its leaves
+     to be split among threads. */
   void SetUp() override {
     EngineTotalsTest::SetUp();
     EngineTransaction transaction = nullptr;

@@ -144,32 +144,76 @@ bool InsideFramePen(const DeviceContext& dc) {
   return pen && (pen->pen.lopnStyle & PS_STYLE_MASK) == PS_INSIDEFRAME;
 }
 
+/* The opaque colour of a solid brush, as QBrushOf would make it; false for any other brush. */
+bool SolidBrushColor(HGDIOBJ brush, QRgb* color) {
+  GdiObject* object = LookupObject(brush, ObjectKind::Brush);
+  if (!object || object->brush.lbStyle != BS_SOLID) return false;
+  *color = ColorOf(object->brush.lbColor).rgb();
+  return true;
+}
+
+/* What QPenOf would make of the pen for a box's outline: none, a one-pixel solid line (its
+   colour in *color), or anything else (false). */
+bool OnePixelOutline(const DeviceContext& dc, HGDIOBJ pen, bool* outlined, QRgb* color) {
+  GdiObject* object = LookupObject(pen, ObjectKind::Pen);
+  const UINT style = object ? object->pen.lopnStyle & PS_STYLE_MASK : PS_NULL;
+  *outlined = style != PS_NULL;
+  if (!*outlined) return true;
+  const long width = std::lround(std::abs(object->pen.lopnWidth.x * ScaleX(dc.state)));
+  if (width > 1 || style == PS_DASH || style == PS_DOT || style == PS_DASHDOT ||
+      style == PS_DASHDOTDOT)
+    return false;
+  *color = ColorOf(object->pen.lopnColor).rgb();
+  return true;
+}
+
+/* The paint-device pixels the DC lets a box placed there reach, when they are one
+   rectangle; false when the clip is made of several. */
+bool VisibleRectOf(DeviceContext& dc, const QRect& placed, const QImage& image, QRect* reach) {
+  QRect visible(dc.deviceOrigin, DeviceSize(dc));
+  if (!dc.surfaceClip.isEmpty() && dc.kind == DcKind::Surface) {
+    if (dc.surfaceClip.rectCount() != 1) return false;
+    visible &= dc.surfaceClip.boundingRect();
+  }
+  if (dc.state.clip) {
+    if (dc.state.clip->rectCount() > 1) return false;
+    visible &= dc.state.clip->boundingRect().translated(dc.deviceOrigin);
+  }
+  *reach = visible & placed & image.rect();
+  return true;
+}
+
 /* A box of an opaque solid brush with a one-pixel solid outline, or none, copied onto a
 ** 32-bit image without alpha: the pixels the painter's two fills set (the outline's colour
 ** over the whole box, the inside's over it), each visible row copied in from one of two
 ** rows made once. A statement window paints dozens of field boxes of a few hundred pixels
-** each, and Qt's set-up of each fill costs more than its pixels. False when the box needs
-** the painter. */
+** each, and Qt's set-up of each fill costs more than its pixels; the colours and the clip
+** are read straight from the DC where they are plain, as most boxes' are. False when the
+** box needs the painter. */
 bool FillBoxIntoImage(DeviceContext& dc, const QRect& box) {
   QImage* image = PlainImageOf(dc);
   // A shared image would be detached under a painter that still draws on the old pixels.
   if (!image || !image->isDetached() || dc.state.rop2 != R2_COPYPEN) return false;
-  const QBrush brush = QBrushOf(dc, dc.state.brush);
-  if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return false;
-  const QPen pen = QPenOf(dc, dc.state.pen);
-  const bool outlined = pen.style() != Qt::NoPen;
-  if (outlined && (pen.style() != Qt::SolidLine || pen.width() != 1 || pen.color().alpha() != 255 ||
-                   box.width() < 3 || box.height() < 3))
+  QRgb inside = 0, edge = 0;
+  bool outlined = false;
+  if (!SolidBrushColor(dc.state.brush, &inside) ||
+      !OnePixelOutline(dc, dc.state.pen, &outlined, &edge))
     return false;
-  const QRgb inside = brush.color().rgb(), edge = outlined ? pen.color().rgb() : inside;
+  if (outlined && (box.width() < 3 || box.height() < 3)) return false;
+  if (!outlined) edge = inside;
   const size_t width = static_cast<size_t>(box.width());
-  std::vector<QRgb> rows(2 * width, inside);  // an edge row, then a middle row
+  static std::vector<QRgb> rows;  // an edge row, then a middle row; kept between boxes
+  rows.assign(2 * width, inside);
   std::fill_n(rows.begin(), width, edge);
   rows[width] = rows[2 * width - 1] = edge;
-  const QPoint origin = dc.deviceOrigin;
-  const QRect placed = box.translated(origin);
-  const QRegion parts =
-      VisibleDeviceRegion(dc).translated(origin).intersected(placed.intersected(image->rect()));
+  const QRect placed = box.translated(dc.deviceOrigin);
+  QRect reach;
+  QRegion parts;
+  if (VisibleRectOf(dc, placed, *image, &reach)) parts = QRegion(reach);
+  else
+    parts = VisibleDeviceRegion(dc)
+                .translated(dc.deviceOrigin)
+                .intersected(placed.intersected(image->rect()));
   uchar* bits = image->bits();
   const qsizetype stride = image->bytesPerLine();
   for (const QRect& part : parts) {

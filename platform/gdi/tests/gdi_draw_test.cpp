@@ -79,6 +79,48 @@ TEST(GdiDraw, ARectangleCutByTheDevicesEdgeKeepsItsOutlineAndCorners) {
   GdiReleaseSurfaceDC(dc);
 }
 
+/* A child window's DC (its origin inside the parent's image, the paint's update region as
+   its clip) with a clip of its own of one rectangle, then of two: a box sets exactly its
+   pixels inside both clips, outline black and inside grey, and nothing outside them. */
+TEST(GdiDraw, ABoxThroughAChildsClipsSetsOnlyItsPixelsInsideThem) {
+  struct Case {
+    const char* what;
+    QRect ownClip;  // device pixels; a second rectangle is cut out of it when hole is set
+    QRect hole;
+  };
+  const Case cases[] = {{"one rectangle", QRect(5, 0, 10, 20), QRect()},
+                        {"two rectangles", QRect(0, 0, 40, 40), QRect(6, 3, 4, 30)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage image = WhiteImage(60, 40);
+    // The child's device (0,0) is the image's (10,5); the update region x 12..41, y 8..27.
+    HDC dc = GdiCreateSurfaceDC(&image, QPoint(10, 5), QRegion(QRect(12, 8, 30, 20)));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+    const QRect own = c.ownClip;
+    IntersectClipRect(dc, own.left(), own.top(), own.right() + 1, own.bottom() + 1);
+    if (!c.hole.isNull())
+      ExcludeClipRect(dc, c.hole.left(), c.hole.top(), c.hole.right() + 1, c.hole.bottom() + 1);
+    Rectangle(dc, 0, 0, 20, 12);  // the image's x 10..29, y 5..16
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const int dx = x - 10, dy = y - 5;  // the child's device pixel
+        const bool inBox = x >= 10 && x <= 29 && y >= 5 && y <= 16;
+        const bool inUpdate = x >= 12 && x <= 41 && y >= 8 && y <= 27;
+        const bool inOwn = own.contains(dx, dy) && !c.hole.contains(dx, dy);
+        const bool edge = x == 10 || x == 29 || y == 5 || y == 16;
+        const COLORREF expected = !(inBox && inUpdate && inOwn) ? RGB(255, 255, 255)
+                                  : edge                        ? RGB(0, 0, 0)
+                                                                : RGB(192, 192, 192);
+        wrong += PixelAt(image, x, y) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    GdiReleaseSurfaceDC(dc);
+  }
+}
+
 TEST(GdiDraw, WidePensStraddleTheEdgeUnlessInsideFrame) {
   for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
     QImage image = WhiteImage(40, 40);

@@ -373,13 +373,21 @@ void DrawFocusMarkAt(HDC dc, const RECT& cell) {
 /* Whether all of rect waits to be painted: what is drawn there now is painted over, and that
    paint draws the focus mark as it then stands. */
 bool AwaitsPaint(const RECT& rect) {
+  // A row cut by the bottom edge: only its part in the window has pixels.
+  const RECT shown{rect.left, rect.top, std::min<LONG>(rect.right, gLockedRecord->clientWidth),
+                   std::min<LONG>(rect.bottom, gLockedRecord->clientHeight)};
+  // The box of what waits answers most cases without regions: nothing waits, or the mark
+  // reaches outside the box; a region of one rectangle is its box.
+  RECT box;
+  if (!GetUpdateRect(gCurrentGrid, &box, FALSE)) return false;
+  if (shown.left < box.left || shown.top < box.top || shown.right > box.right ||
+      shown.bottom > box.bottom)
+    return false;
   HRGN pending = CreateRectRgn(0, 0, 0, 0);
-  bool covered = false;
-  if (GetUpdateRgn(gCurrentGrid, pending, FALSE) > NULLREGION) {
-    // A row cut by the bottom edge: only its part in the window has pixels.
-    HRGN outside =
-        CreateRectRgn(rect.left, rect.top, std::min<LONG>(rect.right, gLockedRecord->clientWidth),
-                      std::min<LONG>(rect.bottom, gLockedRecord->clientHeight));
+  int kind = GetUpdateRgn(gCurrentGrid, pending, FALSE);
+  bool covered = kind == SIMPLEREGION;
+  if (kind == COMPLEXREGION) {
+    HRGN outside = CreateRectRgn(shown.left, shown.top, shown.right, shown.bottom);
     covered = CombineRgn(outside, outside, pending, RGN_DIFF) == NULLREGION;
     DeleteObject(outside);
   }

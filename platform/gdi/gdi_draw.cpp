@@ -456,6 +456,31 @@ void ForEachFocusDot(const QRect& r, Dot dot) {
   }
 }
 
+/* XORs the border of a focus mark, in image pixels, where it lies inside `bounds`: its top
+** and bottom rows whole, its sides between them. A dot's colour goes by the parity of its
+** device position, that is of its image position plus `parity`. Row by row instead of dot
+** by dot: a grid's focus mark spans the row, a thousand dots at every paint of it. */
+void XorFocusBorder(uchar* bits, qsizetype stride, const QRect& mark, const QRect& bounds,
+                    int parity, QRgb evenXor, QRgb oddXor) {
+  const auto line = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+  const auto colour = [&](int x, int y) { return ((x + y + parity) & 1) == 0 ? evenXor : oddXor; };
+  const int left = std::max(mark.left(), bounds.left());
+  const int right = std::min(mark.right(), bounds.right());
+  for (int y : {mark.top(), mark.bottom()}) {
+    if (y < bounds.top() || y > bounds.bottom() || (y == mark.bottom() && mark.height() == 1))
+      continue;
+    QRgb* pixels = line(y);
+    for (int x = left; x <= right; ++x) pixels[x] ^= colour(x, y);
+  }
+  const int top = std::max(mark.top() + 1, bounds.top());
+  const int bottom = std::min(mark.bottom() - 1, bounds.bottom());
+  for (int x : {mark.left(), mark.right()}) {
+    if (x < bounds.left() || x > bounds.right() || (x == mark.right() && mark.width() == 1))
+      continue;
+    for (int y = top; y <= bottom; ++y) line(y)[x] ^= colour(x, y);
+  }
+}
+
 /* XORs the dots straight into a 32-bit image without alpha, the usual window surface: a
 ** QPainter drawing a thousand single points under a raster operation costs some twenty times
 ** a fill of the same rectangle, and a grid draws the focus mark several times a key. False
@@ -474,10 +499,14 @@ bool XorFocusDotsIntoImage(DeviceContext& dc, const QRect& r) {
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
   const QRect bounds = visible.boundingRect();
-  const bool simple = visible.rectCount() == 1;
+  if (visible.rectCount() == 1) {
+    XorFocusBorder(bits, stride, r.translated(origin), bounds, origin.x() + origin.y(), bkXor,
+                   textXor);
+    return true;
+  }
   ForEachFocusDot(r, [&](int x, int y) {
     QPoint at(x + origin.x(), y + origin.y());
-    if (!bounds.contains(at) || (!simple && !visible.contains(at))) return;
+    if (!bounds.contains(at) || !visible.contains(at)) return;
     reinterpret_cast<QRgb*>(bits + at.y() * stride)[at.x()] ^= ((x + y) & 1) == 0 ? bkXor : textXor;
   });
   return true;

@@ -214,6 +214,29 @@ TEST(GdiDraw, FocusRectangleOfAChildDcHonoursItsOriginClipAndColours) {
   DrawFocusRect(dc, &rect);
   EXPECT_EQ(image, before);
   GdiReleaseSurfaceDC(dc);
+
+  // Under a clip of one rectangle, cutting off its top and right side: each border dot inside
+  // it XORed with the colour of its device square, worked out here dot by dot.
+  const QRect admitted(4, 3, 12, 14);
+  HDC plain = GdiCreateSurfaceDC(&image, QPoint(3, 2), QRegion(admitted));
+  SetBkColor(plain, RGB(255, 0, 0));
+  SetTextColor(plain, RGB(0, 0, 255));
+  RECT cut{1, 0, 30, 13};  // device columns 1..29, rows 0..12
+  DrawFocusRect(plain, &cut);
+  QImage expected = before.copy();
+  for (int y = 0; y <= 12; ++y) {
+    for (int x = 1; x <= 29; ++x) {
+      const bool border = y == 0 || y == 12 || x == 1 || x == 29;
+      const QPoint at(x + 3, y + 2);
+      if (!border || !admitted.contains(at)) continue;
+      const QRgb mask = (x + y) % 2 == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+      expected.setPixel(at, expected.pixel(at) ^ (mask & 0x00FFFFFF));
+    }
+  }
+  EXPECT_EQ(image, expected);
+  DrawFocusRect(plain, &cut);
+  EXPECT_EQ(image, before);
+  GdiReleaseSurfaceDC(plain);
 }
 
 /* A paint's update region after a scroll with fields pending is a band and scattered

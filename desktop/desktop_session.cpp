@@ -348,7 +348,9 @@ void Desktop::Key(const std::string& keys) const {
 }
 
 void Desktop::Type(const std::string& text) const {
-  Run({"xdotool", "type", "--delay", "40", text});
+  // xdotool reads the text by its locale's encoding: under none, it stops at the first letter
+  // beyond ASCII. The tests write their text in UTF-8.
+  Run({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "40", text});
 }
 
 void Desktop::MoveTo(int x, int y) const {

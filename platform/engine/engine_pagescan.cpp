@@ -79,6 +79,37 @@ struct Scan {
   std::vector<unsigned char> buffer;
 };
 
+/* Where a value of each kind below 0x80 ends, past where it begins: as kOneByteLengths, but a
+   reserved kind takes more than any page holds, so that the record's size check refuses it. */
+struct OneByteSpans {
+  uint32_t bytes[0x80];
+  constexpr OneByteSpans() : bytes() {
+    for (int type = 0; type < 0x80; ++type) {
+      const int length = kOneByteLengths.bytes[type];
+      bytes[type] = length < 0 ? 0x100000 : uint32_t(length);
+    }
+  }
+};
+constexpr OneByteSpans kOneByteSpans;
+
+/* The kinds of a record's first `count` values and where each lies (types: the record's
+   kinds), when each of them takes one byte, as nearly every kind does: one look-up a value,
+   the record's size checked once after them (*offset moves past the last). False when one
+   takes more, for the general reading. */
+bool OneByteKinds(const unsigned char* types, int count, uint64_t* serials, uint64_t* offsets,
+                  uint64_t* offset) {
+  uint64_t at = *offset;
+  for (int field = 1; field <= count; ++field) {
+    const unsigned char serial = types[field - 1];
+    if (serial >= 0x80) return false;
+    serials[field] = serial;
+    offsets[field] = at;
+    at += kOneByteSpans.bytes[serial];
+  }
+  *offset = at;
+  return true;
+}
+
 /* One record (payload bytes at p): hands it on when its key lies below the bound. The kinds
    of its values up to the last one wanted are read first, then only the values wanted. */
 bool TakeRecord(Scan& scan, const unsigned char* p, uint64_t payload) {
@@ -94,6 +125,10 @@ bool TakeRecord(Scan& scan, const unsigned char* p, uint64_t payload) {
   uint64_t* offsets = scan.offsets.data();
   uint64_t offset = headerSize;
   int field = 1;
+  if (typesEnd - type >= scan.lastField &&
+      OneByteKinds(type, scan.lastField, serials, offsets, &offset)) {
+    field = scan.lastField + 1;
+  }
   for (; field <= scan.lastField && type < typesEnd; ++field) {
     uint64_t serial = *type;
     long long length = 0;

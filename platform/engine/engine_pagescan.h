@@ -7,6 +7,7 @@
 #ifndef ZARNE_PLATFORM_ENGINE_ENGINE_PAGESCAN_H
 #define ZARNE_PLATFORM_ENGINE_ENGINE_PAGESCAN_H
 
+#include "platform/engine/engine_pagebytes.h"
 #include "platform/engine/engine_record.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct OneByteLengths {
 inline constexpr OneByteLengths kOneByteLengths;
 
 /* The stored form of a value of that serial type at data (SerialLength(type) bytes). */
-inline StoredForm FormOf(uint64_t type, const unsigned char* data) {
+[[gnu::always_inline]] inline StoredForm FormOf(uint64_t type, const unsigned char* data) {
   StoredForm form;
   if (type >= 12) {
     form.kind = type % 2 ? SQLITE_TEXT : SQLITE_BLOB;
@@ -67,9 +68,12 @@ inline StoredForm FormOf(uint64_t type, const unsigned char* data) {
       std::memcpy(&bits, data, 8);
       bits = __builtin_bswap64(bits);
       break;
-    default:
-      for (int i = 0; i < kOneByteLengths.bytes[type]; ++i) bits = (bits << 8) | data[i];
-      break;
+    case 1: bits = data[0]; break;
+    case 2: bits = PageBig16(data); break;
+    case 3: bits = uint64_t(PageBig16(data)) << 8 | data[2]; break;
+    case 4: bits = PageBig32(data); break;
+    case 5: bits = uint64_t(PageBig16(data)) << 32 | PageBig32(data + 2); break;
+    default: break;  // the reserved kinds: refused before
   }
   // A big-endian two's complement number of that many bytes, widened with its sign.
   const int unused = 64 - kOneByteLengths.bytes[type] * 8;
@@ -113,12 +117,12 @@ using RecordTaker = bool (*)(void* context, const PageRecord& record);
 bool ScanRecordsBelow(sqlite3* db, int keyField, long long below, const std::vector<int>& columns,
                       size_t wordColumns, RecordTaker take, const std::vector<void*>& contexts);
 
-inline StoredForm PageRecord::Form(size_t i) const {
+[[gnu::always_inline]] inline StoredForm PageRecord::Form(size_t i) const {
   const int column = columns[i];
   return FormOf(serials[column], payload + offsets[column]);
 }
 
-inline uint64_t PageRecord::Word() const {
+[[gnu::always_inline]] inline uint64_t PageRecord::Word() const {
   uint64_t word = 0;
   uint64_t used = 0;
   for (size_t i = 0; i < wordColumns; ++i) {

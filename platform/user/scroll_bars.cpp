@@ -146,23 +146,33 @@ bool ThumbClearOfArrows(const QStyleOptionSlider& option, QScrollBar* bar, const
   return !thumb.isEmpty();
 }
 
+/* Whether the bar at option's position looks like the bar without its thumb with the thumb
+   copied in: true for the Fusion style, whose thumb is the same at every place clear of the
+   arrows. Sets middle to the bar with its thumb in the middle and the two thumbs' pixels. */
+bool ThumbStandsAlone(const QStyleOptionSlider& option, QScrollBar* bar, QStyleOptionSlider* middle,
+                      QRect* thumb, QRect* middleThumb) {
+  *middle = option;
+  middle->sliderPosition = middle->sliderValue =
+      option.minimum + (option.maximum - option.minimum) / 2;
+  if (!(option.subControls & QStyle::SC_ScrollBarSlider) ||
+      bar->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    return false;
+  *thumb = ThumbPixels(option, bar);
+  *middleThumb = ThumbPixels(*middle, bar);
+  return thumb->size() == middleThumb->size() && ThumbClearOfArrows(option, bar, *thumb) &&
+         ThumbClearOfArrows(*middle, bar, *middleThumb);
+}
+
 /* Draws a bar from two images that stay the same wherever its thumb goes: the bar without its
    thumb, and the bar with its thumb in the middle, whose thumb is copied to where this one
    stands. A list of many thousand items puts its thumb somewhere new on each jump, and the
-   style's drawing of a tall bar costs many times these two copies. Done for the Fusion style,
-   whose thumb is the same at every place clear of the arrows; false when it cannot be (the
-   style draws the bar itself then). */
+   style's drawing of a tall bar costs many times these two copies. False when it cannot be
+   (the style draws the bar itself then). */
 bool DrawBarFromParts(const QStyleOptionSlider& option, QScrollBar* bar, QPainter& painter) {
-  QStyleOptionSlider middle = option;
-  middle.sliderPosition = middle.sliderValue =
-      option.minimum + (option.maximum - option.minimum) / 2;
-  if (option.sliderPosition == middle.sliderPosition ||
-      !(option.subControls & QStyle::SC_ScrollBarSlider) ||
-      bar->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-    return false;
-  QRect thumb = ThumbPixels(option, bar), middleThumb = ThumbPixels(middle, bar);
-  if (thumb.size() != middleThumb.size() || !ThumbClearOfArrows(option, bar, thumb) ||
-      !ThumbClearOfArrows(middle, bar, middleThumb))
+  QStyleOptionSlider middle;
+  QRect thumb, middleThumb;
+  if (!ThumbStandsAlone(option, bar, &middle, &thumb, &middleThumb) ||
+      option.sliderPosition == middle.sliderPosition)
     return false;
   // The bar without its thumb is one image for every position clear of the arrows: keyed by
   // the middle's position, not drawn through the style again at each new one.
@@ -200,12 +210,14 @@ const QImage& RestingBarImage(const QStyleOptionSlider& option, QScrollBar* bar)
   });
 }
 
-/* Arrow and trough clicks end with SB_ENDSCROLL when the button comes up. */
+/* Arrow and trough clicks end with SB_ENDSCROLL when the button comes up. The bar paints
+   every pixel it covers (over the frame's face colour), so the frame is not painted under it. */
 class ScrollBarWidget : public QScrollBar {
  public:
   ScrollBarWidget(HWND hwnd, int bar, QWidget* parent)
       : QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, parent), hwnd_(hwnd), bar_(bar) {
     setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
  protected:
@@ -218,15 +230,29 @@ class ScrollBarWidget : public QScrollBar {
   // A bar nobody points at or holds is copied from the images of bars at rest; a hovered,
   // pressed or dragged one is drawn as it is.
   void paintEvent(QPaintEvent* event) override {
-    if (underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+    if (!AtRest()) {
+      DWORD face = GetSysColor(COLOR_BTNFACE);
+      QPainter(this).fillRect(event->rect(),
+                              QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
       QScrollBar::paintEvent(event);
       return;
     }
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    option.subControls = QStyle::SC_All;
-    option.activeSubControls = QStyle::SC_None;
-    PaintFromRestingImage(this, event, RestingBarImage(option, this));
+    QStyleOptionSlider option = RestingOption();
+    // A thumb away from the arrows is drawn from the images every position shares: one new
+    // image for each position the thumb takes would be drawn and kept for a single paint.
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    if (!DrawBarFromParts(option, this, painter))
+      painter.drawImage(QPoint(0, 0), RestingBarImage(option, this));
+  }
+  // A thumb moved between places clear of the arrows changes only the pixels of the thumb
+  // where it stood and where it stands: those are repainted, and nothing when they are the
+  // same pixels (a grid of many rows moves its position many times a pixel of the bar).
+  void sliderChange(SliderChange change) override {
+    int before = shownPosition_;
+    shownPosition_ = sliderPosition();
+    if (change != SliderValueChange || !AtRest() || !RepaintThumbOnly(before))
+      QScrollBar::sliderChange(change);
   }
   // The wheel over a bar is the window's wheel, scrolled as the window answers it.
   void wheelEvent(QWheelEvent* event) override {
@@ -235,8 +261,38 @@ class ScrollBarWidget : public QScrollBar {
   }
 
  private:
+  bool AtRest() const {
+    return !underMouse() && !isSliderDown() && QGuiApplication::mouseButtons() == Qt::NoButton;
+  }
+  QStyleOptionSlider RestingOption() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    return option;
+  }
+  bool RepaintThumbOnly(int before) {
+    if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) return false;
+    QStyleOptionSlider now = RestingOption(), then = now, middle;
+    then.sliderPosition = then.sliderValue = before;
+    QRect thumb, thumbBefore, middleThumb;
+    bool nowAlone = ThumbStandsAlone(now, this, &middle, &thumb, &middleThumb);
+    bool thenAlone = ThumbStandsAlone(then, this, &middle, &thumbBefore, &middleThumb);
+    if (nowAlone && thenAlone) {
+      if (thumb != thumbBefore) update(QRegion(thumb) + thumbBefore);
+      return true;
+    }
+    // Beside an arrow: the style draws the same bar from the same thumb rectangle, away from
+    // the ends of the range.
+    auto inside = [&](int position) { return position > minimum() && position < maximum(); };
+    return style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+           inside(before) && inside(now.sliderPosition) &&
+           ThumbPixels(now, this) == ThumbPixels(then, this);
+  }
+
   HWND hwnd_;
   int bar_;
+  int shownPosition_ = 0;  // the position the bar shows once its pending paints are done
 };
 
 QScrollBar* EnsureBarWidget(WindowObject& window, int bar) {

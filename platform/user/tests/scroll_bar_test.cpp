@@ -1,5 +1,6 @@
 #include "platform/user/tests/window_test_fixture.h"
 
+#include "platform/testing/screenshot.h"
 #include "platform/testing/synthetic_input.h"
 #include "platform/user/system_info.h"
 #include "platform/user/window_object.h"
@@ -106,6 +107,31 @@ TEST_F(ScrollBars, ABarAtRestShowsTheStylesPixelsWhereverItsThumbStands) {
     }
     DestroyWindow(w);
   }
+}
+
+/* A bar moved one position at a time repaints only where its thumb was and is: what reaches
+   the display must still be the whole bar as the style draws it, both where the thumb moves by
+   pixels at each step (a short range) and where it stays on the same pixels for many steps
+   (a grid's 100,000 rows). */
+TEST_F(ScrollBars, ABarSteppedOneByOneShowsTheStylesPixelsOnTheDisplay) {
+  HWND w = TopWindow(WS_POPUP | WS_VISIBLE | WS_VSCROLL, 200, 400);
+  QScrollBar* bar = FindWindowObject(w)->vScroll;
+  ASSERT_NE(bar, nullptr);
+  QWidget* frame = bar->parentWidget();
+  for (int maximum : {80, 25000}) {
+    SetScrollRange(w, SB_VERT, 0, maximum, TRUE);
+    // One by one where the thumb lies beside an arrow, then in long strides.
+    for (int pos = 0; pos <= maximum; pos += pos < 400 || pos > maximum - 400 ? 1 : 97) {
+      SetScrollPos(w, SB_VERT, pos, TRUE);
+      if (pos % 7 != 0 && pos < maximum - 3) continue;
+      QImage displayed = GrabDisplayedWindow(w);
+      ASSERT_FALSE(displayed.isNull());
+      QImage shown = displayed.copy(QRect(bar->mapTo(frame, QPoint(0, 0)), bar->size()))
+                         .convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(shown, StyleDrawing(bar)) << "range 0.." << maximum << ", at " << pos;
+    }
+  }
+  DestroyWindow(w);
 }
 
 TEST_F(ScrollBars, AnEmptyRangeHidesTheBarAndTheClientGrows) {

@@ -103,7 +103,11 @@ void OpenFileWindow(ZarneMDIClient* client, const char* fileNumber) {
     maximize = active->IsZoomed();
     if (maximize) active->Show(SW_RESTORE);
   }
-  if (child->Create() && maximize && child->HWindow) child->Show(SW_SHOWMAXIMIZED);
+  // Made maximized at once: shown first at its own size, it was laid out, shown and then
+  // sized and shown again.
+  if (maximize) child->Attr.Style |= WS_MAXIMIZE;
+  if (child->Create() && maximize && child->HWindow && !child->IsZoomed())
+    child->Show(SW_SHOWMAXIMIZED);
 }
 
 DEFINE_RESPONSE_TABLE1(ZarneMDIClient, TMDIClient)

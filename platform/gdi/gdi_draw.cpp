@@ -183,6 +183,20 @@ bool VisibleRectOf(DeviceContext& dc, const QRect& placed, const QImage& image, 
   return true;
 }
 
+/* A box's edge row, then its middle row (edge, inside, edge), kept for the next box: the
+   boxes of a column of fields have the same width and colours. */
+const std::vector<QRgb>& BoxRows(size_t width, QRgb inside, QRgb edge) {
+  static std::vector<QRgb> rows;
+  static QRgb rowsInside = 0, rowsEdge = 0;
+  if (rows.size() == 2 * width && rowsInside == inside && rowsEdge == edge) return rows;
+  rows.assign(2 * width, inside);
+  std::fill_n(rows.begin(), width, edge);
+  rows[width] = rows[2 * width - 1] = edge;
+  rowsInside = inside;
+  rowsEdge = edge;
+  return rows;
+}
+
 /* A box of an opaque solid brush with a one-pixel solid outline, or none, copied onto a
 ** 32-bit image without alpha: the pixels the painter's two fills set (the outline's colour
 ** over the whole box, the inside's over it), each visible row copied in from one of two
@@ -201,11 +215,8 @@ bool FillBoxIntoImage(DeviceContext& dc, const QRect& box) {
     return false;
   if (outlined && (box.width() < 3 || box.height() < 3)) return false;
   if (!outlined) edge = inside;
+  const std::vector<QRgb>& rows = BoxRows(static_cast<size_t>(box.width()), inside, edge);
   const size_t width = static_cast<size_t>(box.width());
-  static std::vector<QRgb> rows;  // an edge row, then a middle row; kept between boxes
-  rows.assign(2 * width, inside);
-  std::fill_n(rows.begin(), width, edge);
-  rows[width] = rows[2 * width - 1] = edge;
   const QRect placed = box.translated(dc.deviceOrigin);
   QRect reach;
   QRegion parts;

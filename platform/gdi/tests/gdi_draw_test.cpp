@@ -121,6 +121,41 @@ TEST(GdiDraw, ABoxThroughAChildsClipsSetsOnlyItsPixelsInsideThem) {
   }
 }
 
+/* Boxes of one width one after the other, in other colours and with or without an outline,
+   each show their own: nothing of the box before stays in the next. */
+TEST(GdiDraw, BoxesOfOneWidthEachShowTheirOwnColours) {
+  QImage image = WhiteImage(30, 40);
+  HDC dc = GdiCreateSurfaceDC(&image, QPoint(), QRegion());
+  HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+  HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 200));
+  struct Box {
+    HGDIOBJ pen, brush;
+    COLORREF edge, inside;
+  };
+  const Box boxes[] = {
+      {GetStockObject(BLACK_PEN), GetStockObject(LTGRAY_BRUSH), RGB(0, 0, 0), RGB(192, 192, 192)},
+      {blue, red, RGB(0, 0, 200), RGB(200, 0, 0)},
+      {GetStockObject(NULL_PEN), red, RGB(200, 0, 0), RGB(200, 0, 0)}};
+  for (int i = 0; i < 3; ++i) {
+    SelectObject(dc, boxes[i].pen);
+    SelectObject(dc, boxes[i].brush);
+    Rectangle(dc, 5, 5 + 10 * i, 25, 13 + 10 * i);  // x 5..24, y 5..12 and down by 10
+  }
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int top = 5 + 10 * i;
+    EXPECT_EQ(PixelAt(image, 5, top + 3), boxes[i].edge);
+    EXPECT_EQ(PixelAt(image, 15, top), boxes[i].edge);
+    EXPECT_EQ(PixelAt(image, 15, top + 3), boxes[i].inside);
+    EXPECT_EQ(PixelAt(image, 24, top + 7), boxes[i].edge);
+  }
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(red);
+  DeleteObject(blue);
+  GdiReleaseSurfaceDC(dc);
+}
+
 TEST(GdiDraw, WidePensStraddleTheEdgeUnlessInsideFrame) {
   for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
     QImage image = WhiteImage(40, 40);

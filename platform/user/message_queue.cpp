@@ -7,6 +7,7 @@
 #include "platform/user/message_queue.h"
 
 #include "platform/user/cross_process_windows.h"
+#include "platform/user/destroyed_frames.h"
 #include "platform/user/key_mapping.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue_internal.h"
@@ -182,6 +183,8 @@ void DeleteDeferredWidgets() {
   if (gProcedureDepth == 0 && QCoreApplication::instance() &&
       QThread::currentThread()->loopLevel() == 0)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Inside a procedure, those of which nothing runs: else a long task gathers them all.
+  FreeIdleDestroyedFrames();
 }
 
 void WaitForWork() {
@@ -226,6 +229,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
     Depth() { ++gProcedureDepth; }
     ~Depth() { --gProcedureDepth; }
   } depth;
+  ProcedureRunScope running(hwnd);
   return proc(hwnd, message, wParam, lParam);
 }
 

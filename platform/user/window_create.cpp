@@ -7,6 +7,7 @@
 #include "platform/user/window_manager.h"
 
 #include "platform/user/caret.h"
+#include "platform/user/destroyed_frames.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/message_queue_internal.h"
@@ -121,6 +122,7 @@ void FreeWindow(HWND hwnd) {
   if (window->frame) {
     window->frame->hide();
     window->frame->deleteLater();  // it may be inside one of its own event handlers
+    NoteDestroyedFrame(window->frame);
   }
   ForgetWindowObject(hwnd);
 }

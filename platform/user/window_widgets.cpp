@@ -7,6 +7,7 @@
 
 #include "platform/user/caption_buttons.h"
 #include "platform/user/control_input.h"
+#include "platform/user/destroyed_frames.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/system_info.h"
 #include "platform/user/text_1252.h"
@@ -131,6 +132,11 @@ FrameWidget::FrameWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
   setFocusPolicy(Qt::NoFocus);
 }
 
+bool FrameWidget::event(QEvent* event) {
+  WidgetEventScope handling(this);
+  return QWidget::event(event);
+}
+
 void FrameWidget::paintEvent(QPaintEvent* event) {
   WindowPtr window = FindWindowObject(hwnd_);
   if (!window) return;
@@ -215,6 +221,7 @@ ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(
 }
 
 bool ClientWidget::event(QEvent* event) {
+  WidgetEventScope handling(this);
   // Tab belongs to the window procedure, not to Qt's focus chain.
   if (event->type() == QEvent::KeyPress) {
     keyPressEvent(static_cast<QKeyEvent*>(event));

@@ -22,6 +22,7 @@ class FrameWidget : public QWidget {
   bool applyingGeometry = false;  // set while the manager itself moves the widget
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

@@ -240,3 +240,58 @@ TEST_F(Lifecycle, APeekMessageLoopFreesTheWidgetsOfDestroyedWindows) {
   }
   EXPECT_EQ(QApplication::allWidgets().size(), before);
 }
+
+/* A long task inside one window's procedure (a run of printouts, each with its own abort
+** window) pumps with PeekMessage but never leaves the procedure: the widgets of the windows
+** it destroyed go at its next pump all the same, or a run of thousands would keep them all. */
+TEST_F(Lifecycle, APumpInsideAProcedureFreesTheWidgetsOfWindowsItDestroyed) {
+  HWND top = TopWindow();
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  const auto before = QApplication::allWidgets().size();
+  qsizetype most = 0;
+  Hook() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (hwnd != top || message != WM_USER) return std::nullopt;
+    for (int i = 0; i < 50; ++i) {
+      HWND popup = CreateWindow("TestWindow", "Printing", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20,
+                                20, 200, 80, top, nullptr, nullptr, nullptr);
+      HWND button = CreateWindow("TestWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 20, popup,
+                                 nullptr, nullptr, nullptr);
+      if (!popup || !button) return 0;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      DestroyWindow(popup);
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      most = std::max(most, QApplication::allWidgets().size());
+    }
+    return 1;
+  };
+  ASSERT_EQ(SendMessage(top, WM_USER, 0, 0), 1);
+  Hook() = nullptr;
+  // Each window is a frame and a client widget: one popup with its child at most, never more.
+  EXPECT_LE(most, before + 4);
+  EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
+/* A window destroyed by its own procedure keeps its widgets while that procedure runs, even
+** through a pump inside it, and loses them once it has returned. */
+TEST_F(Lifecycle, AWindowDestroyedInItsOwnProcedureKeepsItsWidgetsUntilItReturns) {
+  HWND top = TopWindow();
+  HWND doomed = ChildWindow(top, 7);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  const auto before = QApplication::allWidgets().size();
+  qsizetype afterPump = 0;
+  Hook() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (hwnd != doomed || message != WM_USER) return std::nullopt;
+    DestroyWindow(hwnd);
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    afterPump = QApplication::allWidgets().size();
+    return 1;
+  };
+  ASSERT_EQ(SendMessage(doomed, WM_USER, 0, 0), 1);
+  Hook() = nullptr;
+  EXPECT_EQ(afterPump, before);
+  EXPECT_FALSE(IsWindow(doomed));
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(QApplication::allWidgets().size(), before - 2);
+}

@@ -161,6 +161,21 @@ def table_files():
             put("table_files", "%02d_%s.bin" % (table, label), bytes([table]) + damage_bytes)
 
 
+def ledger_totals():
+    # The same damage to the ledger whose total before a date is read from its pages; a
+    # scribble over the cells of a page in the middle of the file, and one over the cell
+    # pointers of the page 1 MB in.
+    put("ledger_totals", "healthy.bin", b"")
+    put("ledger_totals", "cut_in_half.bin", bytes([128]))
+    put("ledger_totals", "header_damaged.bin",
+        struct.pack(">I", (20 << 8) | 0xFF) + struct.pack(">I", (100 << 8) | 0x00))
+    put("ledger_totals", "leaf_cells_scribbled.bin",
+        b"".join(struct.pack(">I", ((0x200000 + 0x800 + i * 5) << 8) | (i * 37 & 0xFF))
+                 for i in range(64)))
+    put("ledger_totals", "leaf_pointers_scribbled.bin",
+        b"".join(struct.pack(">I", ((0x100000 + 8 + i) << 8) | 0xFF) for i in range(16)))
+
+
 def server_conversations():
     # A client of the whole server: the mode byte (0: transactions on the program's own
     # names, 1: another topic, 2: a wild query, 4: raw bytes), then transactions, each a
@@ -213,6 +228,7 @@ def main():
     frames()
     damage()
     table_files()
+    ledger_totals()
     server_conversations()
     window_lists()
     system_keys()

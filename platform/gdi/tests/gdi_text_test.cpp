@@ -455,13 +455,15 @@ LaidOut LayOut(const QString& text, const QFont& font) {
 }
 
 TEST(GdiTextShaping, DrawnTextHasTheGlyphsAndPlacesOfQtsOwnLayout) {
-  // Every pair of printable characters, and words with spaces at either end, in each mapped
-  // face on a printer and on a screen: what the text calls measure and draw is what Qt
+  // Every printable character alone and in pairs, and words with spaces at either end, in each
+  // mapped face on a printer and on a screen: what the text calls measure and draw is what Qt
   // measures and lays out.
   QStringList texts = {QStringLiteral(" Buyer of F000123 "), QStringLiteral("1,234,567.89"),
                        QStringLiteral("  two  spaces  "), QStringLiteral("AVAWAT To Ty fi ff")};
-  for (char16_t a = 0x20; a <= 0x7E; ++a)
+  for (char16_t a = 0x20; a <= 0x7E; ++a) {
+    texts.append(QString(QChar(a)));  // one character, as GetCharWidth measures it
     for (char16_t b = 0x20; b <= 0x7E; ++b) texts.append(QString(QChar(a)) + QChar(b));
+  }
   for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
     for (bool raster : {false, true}) {
       LOGFONT logFont{};

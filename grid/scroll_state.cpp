@@ -101,13 +101,31 @@ void UpdateScrollBars() {
   UpdateHorizontalBar();
 }
 
+namespace {
+
+/* One past the rightmost pixel a paint of the rows draws: the row labels and the columns
+   shown, their grid lines and focus mark included. Beyond it lies only the background, which
+   a scroll would move onto more of the same background. */
+int DrawnRowsRight() {
+  TesselRecord* record = gLockedRecord;
+  int right = record->rowLabelWidth;
+  for (int c = FirstDisplayColumn(); c >= 0 && right < record->clientWidth;
+       c = NextDisplayColumn(c))
+    right += gLockedColumns[c].width;
+  return std::min<int>(right, record->clientWidth);
+}
+
+}  // namespace
+
 void ScrollRows(int distance, int fromY) {
   TesselRecord* record = gLockedRecord;
   if (!record->redrawOn) {
     record->paintDeferred = 1;
     return;
   }
-  RECT band{0, fromY, record->clientWidth, record->clientHeight};
+  // Only the width the rows are drawn in moves: in a grid narrower than its window that is
+  // a good part less of the pixels moved in the window's image and again on the display.
+  RECT band{0, fromY, DrawnRowsRight(), record->clientHeight};
   if (std::abs(distance) > record->clientHeight || band.bottom - band.top <= std::abs(distance)) {
     InvalidateRect(gCurrentGrid, &band, FALSE);
     return;

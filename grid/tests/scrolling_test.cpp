@@ -156,3 +156,37 @@ TEST_F(GridScrolling, ARowBroughtIntoViewStandsAtTheBottomAmongRowsOfTheirOwnHei
   // 22, 21 one line each, 20 three, 19 and 18 one each: 7; 17 would need two more.
   EXPECT_EQ(Send(grid, TSM_GETTOPROW), 18);
 }
+
+// Scrolling moves only the width the rows are drawn in (the columns end well inside the
+// window here), and no vertical grid lines: the focus mark and the last column's edge line
+// reach the drawn edge. After each step, down and up, by key and by the bar, the display
+// equals the grid's image and the image equals a full repaint.
+TEST_F(GridScrolling, ANarrowGridScrolledEitherWayLooksAsAFullRepaint) {
+  HWND grid = MakeGrid(TSS_OWNERDEF | TSS_HGRID | TSS_ROWSELECT | WS_VSCROLL, 300, 200);
+  Send(grid, TSM_SETCOLCOUNT, 2);
+  Send(grid, TSM_SETCOLTYPE, 0, TST_INT4);
+  Send(grid, TSM_SETCOLTYPE, 1, TST_INT4);
+  Grow(grid, 0, 60);
+  SetFocus(grid);
+  int visible = static_cast<int>(Send(grid, TSM_GETVISIBLEROWS));
+  Send(grid, TSM_SETCURCELL, 1, visible - 1);
+  UpdateWindow(grid);
+  struct Step {
+    UINT message;
+    WPARAM wParam;
+  };
+  for (Step step :
+       {Step{WM_KEYDOWN, VK_DOWN}, Step{WM_KEYDOWN, VK_DOWN}, Step{WM_VSCROLL, SB_LINEDOWN},
+        Step{WM_VSCROLL, SB_LINEUP}, Step{WM_VSCROLL, SB_PAGEDOWN}, Step{WM_VSCROLL, SB_LINEUP}}) {
+    SendMessage(grid, step.message, step.wParam, 0);
+    UpdateWindow(grid);
+    QImage scrolled = GrabWindow(grid);
+    QImage displayed = GrabDisplayedWindow(grid);
+    ASSERT_FALSE(displayed.isNull());
+    std::string what = "at top row " + std::to_string(Send(grid, TSM_GETTOPROW));
+    EXPECT_TRUE(displayed.convertToFormat(scrolled.format()) == scrolled) << what;
+    InvalidateRect(grid, nullptr, TRUE);
+    UpdateWindow(grid);
+    EXPECT_TRUE(GrabWindow(grid) == scrolled) << what << ": unlike a full repaint";
+  }
+}

@@ -25,6 +25,7 @@
 #include "hudform/print_layout.h"
 #include "hud_print_tables.inc"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_rect_visibility.h"
 #include "platform/user/winuser.h"
 
 #include "hud_field_names.h"
@@ -155,12 +156,7 @@ namespace {
 bool WholeBoxPainted(TDC& dc, const TFieldNode* field, bool simpleClip, const TRect& clipBox) {
   TRect box(field->left, field->top, field->right + 1, field->bottom + 1);
   if (simpleClip) return (box & clipBox) == box;
-  int saved = dc.SaveDC();
-  dc.IntersectClipRect(box);
-  TRect inside;
-  bool whole = dc.GetClipBox(inside) == SIMPLEREGION && inside == box;
-  dc.RestoreDC(saved);
-  return whole;
+  return GdiRectWhollyVisible(dc.GetHDC(), &box) != FALSE;
 }
 
 }  // namespace

@@ -102,12 +102,34 @@ QSize DeviceSize(DeviceContext& dc) {
   }
 }
 
+namespace {
+
+/* The part of `region` inside `other`: where one lies inside the other's one rectangle, that
+   one as it stands, without building a new region. */
+QRegion Intersection(const QRegion& region, const QRegion& other) {
+  if (other.rectCount() == 1 && other.boundingRect().contains(region.boundingRect())) return region;
+  if (region.rectCount() == 1 && region.boundingRect().contains(other.boundingRect())) return other;
+  return region.intersected(other);
+}
+
+/* The clip limited to the device: the clip itself when it lies inside, as it mostly does. */
+QRegion InsideDevice(const QRegion& clip, const QRect& device) {
+  return device.contains(clip.boundingRect()) ? clip : clip.intersected(device);
+}
+
+}  // namespace
+
+/* Asked once for every field a paint draws and for every text it writes: the regions it is
+   made of are shared, not built anew, wherever one holds the other. */
 QRegion VisibleDeviceRegion(DeviceContext& dc) {
-  QRegion visible(QRect(QPoint(0, 0), DeviceSize(dc)));
-  if (dc.kind == DcKind::Surface && !dc.surfaceClip.isEmpty())
-    visible &= dc.surfaceClip.translated(-dc.deviceOrigin);
-  if (dc.state.clip) visible &= *dc.state.clip;
-  return visible;
+  const QRect device(QPoint(0, 0), DeviceSize(dc));
+  const bool surfaceClipped = dc.kind == DcKind::Surface && !dc.surfaceClip.isEmpty();
+  if (!surfaceClipped && !dc.state.clip) return QRegion(device);
+  if (!surfaceClipped) return InsideDevice(*dc.state.clip, device);
+  QRegion visible = InsideDevice(
+      dc.deviceOrigin.isNull() ? dc.surfaceClip : dc.surfaceClip.translated(-dc.deviceOrigin),
+      device);
+  return dc.state.clip ? Intersection(visible, *dc.state.clip) : visible;
 }
 
 DcPainter::DcPainter(DeviceContext& dc, const QRect& reach) {
@@ -256,31 +278,39 @@ QImage* TileTarget(QPainter& painter, const QBrush& brush, QPoint* anchor) {
 }
 
 /* Copies an opaque pattern's rows into the parts of the image (its own pixels): the pixels
-   Qt's tiled fill sets, without blending each one. False when the pattern has see-through
-   pixels. */
+   Qt's tiled fill sets, without blending each one. The tile's rows are laid out once, across
+   the span of all the parts, and each part's rows are copied out of them: a band's region
+   comes in several parts, and laying the rows out again for each cost more than the copies.
+   False when the pattern has see-through pixels. */
 bool CopyTiles(QImage& image, const QRegion& parts, const QBrush& brush, QPoint anchor) {
   QImage tile = brush.textureImage();
   if (tile.isNull() || tile.hasAlphaChannel()) return false;
   if (tile.format() != QImage::Format_RGB32) tile = tile.convertToFormat(QImage::Format_RGB32);
   const int tileWidth = tile.width(), tileHeight = tile.height();
-  const bool opaqueTarget = image.format() == QImage::Format_RGB32;
+  const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0 : 0xFF000000u;
+  const QRect span = parts.boundingRect();
+  const int width = span.width();
+  // Row ty holds the tile's row ty from the span's left edge on: one period, then doubled.
+  std::vector<QRgb> rows(static_cast<size_t>(tileHeight) * width);
+  const int period = std::min(tileWidth, width);
+  const int firstColumn = Wrapped(span.left() - anchor.x(), tileWidth);
+  for (int ty = 0; ty < tileHeight; ++ty) {
+    const auto* source = reinterpret_cast<const QRgb*>(tile.constScanLine(ty));
+    QRgb* row = rows.data() + static_cast<size_t>(ty) * width;
+    for (int i = 0, column = firstColumn; i < period; ++i, column = (column + 1) % tileWidth)
+      row[i] = source[column] | opaque;
+    for (int filled = period; filled < width; filled *= 2)
+      std::memcpy(row + filled, row, static_cast<size_t>(std::min(filled, width - filled)) * 4);
+  }
+  uchar* bits = image.bits();  // detaches once, not once a line
+  const qsizetype stride = image.bytesPerLine();
   for (const QRect& part : parts) {
-    const int width = part.width();
-    // Each of the tile's rows laid out across the part's width, starting at the part's left.
-    std::vector<QRgb> rows(static_cast<size_t>(tileHeight) * width);
-    for (int ty = 0; ty < tileHeight; ++ty) {
-      const auto* source = reinterpret_cast<const QRgb*>(tile.constScanLine(ty));
-      QRgb* row = rows.data() + static_cast<size_t>(ty) * width;
-      for (int i = 0; i < width; ++i) {
-        const QRgb pixel = source[Wrapped(part.left() + i - anchor.x(), tileWidth)];
-        row[i] = opaqueTarget ? pixel : (pixel | 0xFF000000u);
-      }
-    }
+    const size_t offset = static_cast<size_t>(part.left() - span.left());
+    const size_t bytes = static_cast<size_t>(part.width()) * sizeof(QRgb);
     for (int y = part.top(); y <= part.bottom(); ++y) {
       const QRgb* row =
           rows.data() + static_cast<size_t>(Wrapped(y - anchor.y(), tileHeight)) * width;
-      std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(y)) + part.left(), row,
-                  static_cast<size_t>(width) * sizeof(QRgb));
+      std::memcpy(bits + y * stride + static_cast<qsizetype>(part.left()) * 4, row + offset, bytes);
     }
   }
   return true;

@@ -3,6 +3,7 @@
 ** device units and combined with the surface's clip when it paints.
 */
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/gdi_rect_visibility.h"
 
 namespace zarne::gdi {
 
@@ -116,4 +117,19 @@ BOOL RectVisible(HDC handle, const RECT* rect) {
   // A recording DC keeps every call wherever it lands, so nothing may be skipped on it.
   if (dc->kind == DcKind::Recording) return TRUE;
   return VisibleDeviceRegion(*dc).intersects(device) ? TRUE : FALSE;
+}
+
+BOOL GdiRectWhollyVisible(HDC handle, const RECT* rect) {
+  DeviceContext* dc = LookupDC(handle);
+  if (!dc || !rect) return FALSE;
+  QRect device = LogicalRectToDevice(dc->state, rect->left, rect->top, rect->right, rect->bottom);
+  if (device.isEmpty()) return FALSE;
+  // A region's rectangles never overlap: the rectangle is whole when its parts in them add up
+  // to all of it.
+  qint64 covered = 0;
+  for (const QRect& part : VisibleDeviceRegion(*dc)) {
+    QRect inside = part.intersected(device);
+    if (!inside.isEmpty()) covered += qint64(inside.width()) * inside.height();
+  }
+  return covered == qint64(device.width()) * device.height() ? TRUE : FALSE;
 }

@@ -3,6 +3,7 @@
 ** through pixels.
 */
 #include "platform/gdi/gdi_recording.h"
+#include "platform/gdi/gdi_rect_visibility.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,33 @@ TEST(GdiDraw, RectVisibleFollowsTheRegionNotItsBoundingBox) {
   EXPECT_FALSE(RectVisible(dc, nullptr));
   IntersectClipRect(dc, 500, 300, 505, 305);
   EXPECT_FALSE(RectVisible(dc, &second));
+  GdiReleaseSurfaceDC(dc);
+}
+
+/* A scroll's paint: the band it uncovered, cut into several rectangles by a field pending
+   elsewhere. A box lying across those rectangles is wholly visible; one reaching past the
+   region, or over a hole in it, or past the device, is not. */
+TEST(GdiDraw, ARectangleIsWhollyVisibleOnlyWhenTheRegionHoldsEveryPixelOfIt) {
+  QImage image = WhiteImage(100, 60);
+  QRegion update = QRegion(60, 0, 40, 60) | QRegion(0, 20, 20, 10) | QRegion(10, 40, 30, 20);
+  update -= QRegion(25, 50, 5, 5);
+  HDC dc = GdiCreateSurfaceDC(&image, QPoint(), update);
+  SetWindowOrgEx(dc, 500, 300, nullptr);  // logical 500,300 is device 0,0
+  RECT acrossBands{565, 310, 595, 345}, field{500, 320, 520, 330}, pastField{510, 322, 530, 328};
+  RECT overHole{520, 345, 540, 360}, besideHole{510, 340, 525, 360}, pastDevice{580, 340, 620, 350};
+  RECT empty{565, 310, 565, 345};
+  EXPECT_TRUE(GdiRectWhollyVisible(dc, &acrossBands));
+  EXPECT_TRUE(GdiRectWhollyVisible(dc, &field));
+  EXPECT_FALSE(GdiRectWhollyVisible(dc, &pastField));
+  EXPECT_FALSE(GdiRectWhollyVisible(dc, &overHole));
+  EXPECT_TRUE(GdiRectWhollyVisible(dc, &besideHole));
+  EXPECT_FALSE(GdiRectWhollyVisible(dc, &pastDevice));
+  EXPECT_FALSE(GdiRectWhollyVisible(dc, &empty));
+  EXPECT_FALSE(GdiRectWhollyVisible(dc, nullptr));
+  IntersectClipRect(dc, 560, 300, 600, 330);  // the DC's own clip cuts the band
+  EXPECT_FALSE(GdiRectWhollyVisible(dc, &acrossBands));
+  RECT insideBoth{565, 310, 595, 330};
+  EXPECT_TRUE(GdiRectWhollyVisible(dc, &insideBoth));
   GdiReleaseSurfaceDC(dc);
 }
 

@@ -89,6 +89,10 @@ sqlite3_file* RealOf(sqlite3_file* file) { return reinterpret_cast<CountedFile*>
    before writing them left: a journal no reader takes for hot. */
 constexpr size_t kMostPendingBytes = 256 * 1024;
 
+// Owner: platform/engine. The last closed journal's buffer, kept with its room for the next
+// (a journal lives for one transaction); one per thread, as each connection is used by one.
+thread_local std::string gSparePending;
+
 int PassOnPending(sqlite3_file* file) {
   auto* counted = reinterpret_cast<CountedFile*>(file);
   if (!counted->pending || counted->pending->empty()) return SQLITE_OK;
@@ -122,8 +126,11 @@ int Close(sqlite3_file* f) {
   counted->dbPath = nullptr;
   sqlite3_file* real = RealOf(f);
   int passed = real->pMethods ? PassOnPending(f) : SQLITE_OK;
-  delete counted->pending;
-  counted->pending = nullptr;
+  if (counted->pending) {
+    gSparePending = std::move(*counted->pending);
+    delete counted->pending;
+    counted->pending = nullptr;
+  }
   int rc = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
   return passed != SQLITE_OK ? passed : rc;
 }
@@ -285,8 +292,10 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   if (counted->real->pMethods) counted->base.pMethods = &kMethods;
   if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB))
     counted->dbPath = new std::string(name);
-  if (rc == SQLITE_OK && counted->real->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL))
-    counted->pending = new std::string;
+  if (rc == SQLITE_OK && counted->real->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL)) {
+    counted->pending = new std::string(std::move(gSparePending));
+    counted->pending->clear();
+  }
   return rc;
 }
 int Delete(sqlite3_vfs*, const char* name, int syncDir) {

@@ -4,8 +4,7 @@
 ** the count to end the program at a chosen change, as a power cut or SIGKILL would, or to
 ** fill the disk from a chosen change on, and can make each sync slow, as on a network share.
 ** It also keeps the change counter each commit of this program wrote into a file's header,
-** so the engine knows its own commit's counter without reading the file again, and passes a
-** rollback journal's writes on in one call where SQLite makes several side by side.
+** so the engine knows its own commit's counter without reading the file again.
 */
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/engine_pagebytes.h"
@@ -41,8 +40,6 @@ struct CountedFile {
   sqlite3_file base;
   sqlite3_file* real;           // follows this struct in the same allocation
   std::string* dbPath;          // a main database file's path, else null
-  std::string* pending;         // a rollback journal's writes not yet passed on, else null
-  sqlite3_int64 pendingOffset;  // where they start
   const unsigned char* header;  // the file's first page mapped by its table, else null
   sqlite3_int64 knownSize;      // the size SQLite last asked for (or cut it to); -1: not yet
   sqlite3_int64 mappedSize;     // the size the file had when first read by mapping; -1: none
@@ -82,60 +79,15 @@ bool IsHeldJournal(const char* name) {
 sqlite3_vfs* Real() { return sqlite3_vfs_find(nullptr); }
 sqlite3_file* RealOf(sqlite3_file* file) { return reinterpret_cast<CountedFile*>(file)->real; }
 
-/* A journal's writes are kept until anything else is asked of the file (a read, its size, a
-   sync, its close) and then written in one call: SQLite writes each page as three pieces
-   side by side (its number, its bytes, its sum), three system calls where one does. Nothing
-   is synced in between, so a program that dies before passing them on leaves what dying
-   before writing them left: a journal no reader takes for hot. */
-constexpr size_t kMostPendingBytes = 256 * 1024;
-
-// Owner: platform/engine. The last closed journal's buffer, kept with its room for the next
-// (a journal lives for one transaction); one per thread, as each connection is used by one.
-thread_local std::string gSparePending;
-
-int PassOnPending(sqlite3_file* file) {
-  auto* counted = reinterpret_cast<CountedFile*>(file);
-  if (!counted->pending || counted->pending->empty()) return SQLITE_OK;
-  sqlite3_file* real = counted->real;
-  int rc =
-      real->pMethods->xWrite(real, counted->pending->data(),
-                             static_cast<int>(counted->pending->size()), counted->pendingOffset);
-  counted->pending->clear();
-  return rc;
-}
-
-/* Keeps a journal write; false when the file keeps none (not a journal). */
-bool KeepPending(CountedFile* counted, const void* buffer, int amount, sqlite3_int64 offset,
-                 int* rc) {
-  if (!counted->pending) return false;
-  std::string& pending = *counted->pending;
-  *rc = SQLITE_OK;
-  if (!pending.empty() &&
-      offset != counted->pendingOffset + static_cast<sqlite3_int64>(pending.size()))
-    *rc = PassOnPending(&counted->base);
-  if (pending.empty()) counted->pendingOffset = offset;
-  if (*rc == SQLITE_OK) pending.append(static_cast<const char*>(buffer), size_t(amount));
-  if (*rc == SQLITE_OK && pending.size() >= kMostPendingBytes) *rc = PassOnPending(&counted->base);
-  return true;
-}
-
 int Close(sqlite3_file* f) {
   auto* counted = reinterpret_cast<CountedFile*>(f);
   gHeld.unlockLevels.erase(counted);  // closing the file lets go of its lock
   delete counted->dbPath;
   counted->dbPath = nullptr;
   sqlite3_file* real = RealOf(f);
-  int passed = real->pMethods ? PassOnPending(f) : SQLITE_OK;
-  if (counted->pending) {
-    gSparePending = std::move(*counted->pending);
-    delete counted->pending;
-    counted->pending = nullptr;
-  }
-  int rc = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
-  return passed != SQLITE_OK ? passed : rc;
+  return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
 }
 int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
-  if (int rc = PassOnPending(f)) return rc;
   // The change counter, read at every shared lock, comes from the mapped page: the same
   // bytes a read would bring, as the mapping shares the file's pages, without the call.
   const unsigned char* header = reinterpret_cast<CountedFile*>(f)->header;
@@ -156,27 +108,22 @@ void NoteHeaderWrite(CountedFile* counted, const void* buffer, int amount, sqlit
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
   CountWrite();
   if (SimulatedDiskFull()) return SQLITE_FULL;
-  int rc = SQLITE_OK;
-  if (KeepPending(reinterpret_cast<CountedFile*>(f), buffer, amount, offset, &rc)) return rc;
-  rc = RealOf(f)->pMethods->xWrite(RealOf(f), buffer, amount, offset);
+  int rc = RealOf(f)->pMethods->xWrite(RealOf(f), buffer, amount, offset);
   if (rc == SQLITE_OK) NoteHeaderWrite(reinterpret_cast<CountedFile*>(f), buffer, amount, offset);
   return rc;
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   CountWrite();
-  if (int rc = PassOnPending(f)) return rc;
   auto* counted = reinterpret_cast<CountedFile*>(f);
   if (counted->knownSize > size) counted->knownSize = size;
   return RealOf(f)->pMethods->xTruncate(RealOf(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
   CountWrite();
-  if (int rc = PassOnPending(f)) return rc;
   if (gSyncDelayMs > 0) ::usleep(static_cast<useconds_t>(gSyncDelayMs) * 1000);
   return RealOf(f)->pMethods->xSync(RealOf(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
-  if (int rc = PassOnPending(f)) return rc;
   auto* counted = reinterpret_cast<CountedFile*>(f);
   int rc = RealOf(f)->pMethods->xFileSize(RealOf(f), size);
   counted->knownSize = rc == SQLITE_OK ? *size : -1;
@@ -201,7 +148,6 @@ int CheckReservedLock(sqlite3_file* f, int* out) {
   return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out);
 }
 int FileControl(sqlite3_file* f, int op, void* arg) {
-  if (int rc = PassOnPending(f)) return rc;
   return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg);
 }
 int SectorSize(sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); }
@@ -281,8 +227,6 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   counted->real = reinterpret_cast<sqlite3_file*>(counted + 1);
   counted->base.pMethods = nullptr;
   counted->dbPath = nullptr;
-  counted->pending = nullptr;
-  counted->pendingOffset = 0;
   counted->header = nullptr;
   counted->knownSize = -1;
   counted->mappedSize = -1;
@@ -292,10 +236,6 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   if (counted->real->pMethods) counted->base.pMethods = &kMethods;
   if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB))
     counted->dbPath = new std::string(name);
-  if (rc == SQLITE_OK && counted->real->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL)) {
-    counted->pending = new std::string(std::move(gSparePending));
-    counted->pending->clear();
-  }
   return rc;
 }
 int Delete(sqlite3_vfs*, const char* name, int syncDir) {

@@ -426,6 +426,7 @@ int TPropertySheet::Execute() {
     TPropertyPage* page = GetPage(current_);
     return page && page->HWindow && IsDialogMessage(page->HWindow, &msg);
   };
+  loop.cancel = [this] { SendMessage(WM_COMMAND, IDCANCEL); };  // ends it always
   RunModalLoop(loop, &finished_);
   if (ownerWasEnabled) ::EnableWindow(top, TRUE);
   Destroy();

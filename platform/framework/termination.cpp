@@ -1,10 +1,12 @@
 /*
 ** Termination requests: the signal handler only writes a byte to a pipe (nothing else is
-** safe there); the pipe's reader runs in the Qt event loop and posts WM_CLOSE.
+** safe there); the pipe's reader runs in the Qt event loop, ends the modal dialogs, boxes and
+** menus that run, and then posts WM_CLOSE.
 */
 #include "platform/framework/termination.h"
 
 #include "platform/user/message_queue.h"
+#include "platform/user/modal_ending.h"
 #include "platform/user/window_messages.h"
 
 #include <QCoreApplication>
@@ -60,8 +62,15 @@ void DeliverPendingClose() {
   PostMessage(main, WM_CLOSE, 0, 0);
 }
 
+/* A close handled inside a modal loop would destroy the frame, and the windows the dialog's
+   callers still use, under them: the modals end first, as if cancelled, and the close comes
+   once the program is back in its own loop. */
 void RequestClose() {
   gClosePending = true;
+  if (AnyModalRunning() || ModalsEnding()) {
+    EndModals(DeliverPendingClose);
+    return;
+  }
   DeliverPendingClose();
 }
 

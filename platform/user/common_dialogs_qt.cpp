@@ -5,6 +5,7 @@
 #include "platform/user/common_dialogs_internal.h"
 
 #include "platform/kernel/paths.h"
+#include "platform/user/modal_ending.h"
 #include "platform/user/text_1252.h"
 #include "platform/user/window_object.h"
 #include "platform/user/window_widgets.h"
@@ -72,7 +73,8 @@ FileDialogAnswer PresentQtFileDialog(const FileDialogRequest& request) {
                                                            : QFileDialog::AnyFile);
   }
   if (!request.initialName.empty()) dialog.selectFile(DecodeWindows1252(request.initialName));
-  if (dialog.exec() != QDialog::Accepted) return answer;
+  ModalPresence presence([&dialog] { dialog.reject(); });
+  if (ModalsEnding() || dialog.exec() != QDialog::Accepted) return answer;
   for (const QString& file : dialog.selectedFiles()) answer.files.push_back(file.toStdString());
   answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   answer.accepted = !answer.files.empty();
@@ -127,7 +129,8 @@ PrintDialogAnswer PresentQtPrintDialog(const PrintDialogRequest& request) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   form->addRow(buttons);
-  if (dialog.exec() != QDialog::Accepted) return answer;
+  ModalPresence presence([&dialog] { dialog.reject(); });
+  if (ModalsEnding() || dialog.exec() != QDialog::Accepted) return answer;
   answer.accepted = true;
   answer.device = printers->currentData().toString().toStdString();
   answer.mode = request.mode;

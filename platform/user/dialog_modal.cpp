@@ -6,6 +6,8 @@
 */
 #include "platform/user/dialog_state.h"
 
+#include "platform/user/button_control.h"
+#include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/window_manager.h"
@@ -28,6 +30,15 @@ HWND TopLevelOf(HWND hwnd) {
 
 int TemplateOrdinal(LPCSTR name) {
   return name && IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(name)) : 0;
+}
+
+/* As the user's Cancel (Esc) would: the dialog's own IDCANCEL handling, its own result. One
+   that does not end (it ignores Cancel, or asked a question that was cancelled too) is ended
+   with IDCANCEL, since the program is going. */
+void CancelModalDialog(HWND dialog, const bool& finished) {
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+              reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  if (!finished && IsWindow(dialog)) EndDialog(dialog, IDCANCEL);
 }
 
 INT_PTR RunModal(HINSTANCE instance, const void* data, DWORD size, HWND parent, DLGPROC proc,
@@ -55,6 +66,7 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, DWORD size, HWND parent, 
   loop.idleSource = dialog;
   loop.preTranslate = [dialog](MSG& msg) { return IsDialogMessage(dialog, &msg) != FALSE; };
   bool finished = false;
+  loop.cancel = [dialog, &finished] { CancelModalDialog(dialog, finished); };
   state = FindDialogState(dialog);
   INT_PTR result = state ? state->result : 0;
   if (state && !state->ended) {

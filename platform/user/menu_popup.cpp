@@ -7,6 +7,7 @@
 #include "platform/user/menu_widgets.h"
 
 #include "platform/user/message_queue.h"
+#include "platform/user/modal_ending.h"
 #include "platform/user/window_manager.h"
 
 #include <QAction>
@@ -19,7 +20,8 @@ UINT ChooseWithQtMenu(HMENU menu, int x, int y, HWND owner) {
   UINT chosen = 0;
   QMenu qtMenu;
   FillQtMenu(&qtMenu, menu, owner, [&chosen](UINT id) { chosen = id; });
-  qtMenu.exec(QPoint(x, y));
+  ModalPresence presence([&qtMenu] { qtMenu.close(); });
+  if (!ModalsEnding()) qtMenu.exec(QPoint(x, y));
   return chosen;
 }
 

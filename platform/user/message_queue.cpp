@@ -11,6 +11,7 @@
 #include "platform/user/key_mapping.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue_internal.h"
+#include "platform/user/modal_ending.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_manager.h"
 #include "platform/user/window_object.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -362,7 +364,16 @@ void ProcessPendingMessages() {
 
 bool RunModalLoop(const ModalLoop& loop, const bool* finished) {
   bool idleSent = false;
+  bool cancelAsked = false;
+  std::optional<ModalPresence> presence;
+  if (loop.cancel) presence.emplace([&cancelAsked] { cancelAsked = true; });
   while (!*finished) {
+    if (cancelAsked) {
+      // Here, not in the request: a modal opened from this one has returned by now.
+      cancelAsked = false;
+      loop.cancel();
+      continue;
+    }
     MSG msg;
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (!idleSent && loop.idleOwner) {

@@ -40,13 +40,16 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 ** becomes true or WM_QUIT arrives (which is then posted again for the outer loop).
 ** Each time the queue runs empty, idleOwner (when set) gets WM_ENTERIDLE with idleCode and
 ** idleSource. preTranslate sees each message first and answers true when it handled it
-** (as the dialog manager's keyboard handling does). Answers false when WM_QUIT ended it.
+** (as the dialog manager's keyboard handling does). cancel, when set, is how the loop's window
+** is cancelled when the modals are asked to end (modal_ending.h): it runs from the loop itself,
+** between two messages, never from inside another modal. Answers false when WM_QUIT ended it.
 */
 struct ModalLoop {
   HWND idleOwner = nullptr;
   WPARAM idleCode = MSGF_DIALOGBOX;
   HWND idleSource = nullptr;
   std::function<bool(MSG&)> preTranslate;
+  std::function<void()> cancel;
 };
 bool RunModalLoop(const ModalLoop& loop, const bool* finished);
 

@@ -4,6 +4,7 @@
 */
 #include "platform/user/message_box.h"
 
+#include "platform/user/modal_ending.h"
 #include "platform/user/text_1252.h"
 #include "platform/user/window_object.h"
 #include "platform/user/window_widgets.h"
@@ -89,7 +90,8 @@ int QtMessageBoxPresenter(const MessageBoxRequest& request) {
     if (answers[i] == IDCANCEL || (count == 1)) box.setEscapeButton(buttons[i]);
   }
   KeepCaptionWhole(box);
-  box.exec();
+  ModalPresence presence([&box] { box.reject(); });
+  if (!ModalsEnding()) box.exec();
   for (int i = 0; i < count; ++i)
     if (box.clickedButton() == buttons[i]) return answers[i];
   // Closed without a button: Cancel where there is one, else the default.

@@ -1,7 +1,8 @@
 /*
 ** A real framework program ended by SIGTERM or SIGHUP: the request closes the main window
 ** through the queue (the application's close handler runs, the loop ends, exit code 0); a
-** second signal while the close is still under way ends the program at once.
+** second signal while the close is still under way ends the program at once; modal dialogs and
+** boxes open at the time end first.
 */
 #include <gtest/gtest.h>
 
@@ -100,6 +101,21 @@ TEST(Termination, SigtermClosesTheMainWindowAndTheProgramExitsNormally) {
 }
 
 TEST(Termination, SighupClosesTheMainWindowAsWell) { ExpectACleanClose(SIGHUP); }
+
+/* A logout while a dialog and a box over it wait for the user: each is ended as if cancelled
+   and returns to its caller with its windows whole, and only then is the program closed. */
+TEST(Termination, SigtermEndsTheOpenDialogsAsCancelledBeforeTheClose) {
+  HelperProgram program("modal");
+  ASSERT_TRUE(program.WaitForLine("box-open")) << program.Output();
+  program.Signal(SIGTERM);
+  int status = program.Wait();
+  ASSERT_NE(status, -1) << "still running after the signal";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n"
+                                 << program.Output();
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // 2 is IDCANCEL, the box's and the dialog's answer to a Cancel.
+  EXPECT_EQ(program.Output(), "ready\nbox-open\nbox-ended 2\ndialog-ended 2\ncan-close\nended 0\n");
+}
 
 TEST(Termination, ASecondSignalWhileClosingEndsTheProgramAtOnce) {
   HelperProgram program("stubborn");

@@ -75,6 +75,8 @@ void FreeIdleDestroyedFrames() {
   }
 }
 
+bool AnyProcedureRunning() { return !gRunningProcedures.empty(); }
+
 ProcedureRunScope::ProcedureRunScope(HWND hwnd) { gRunningProcedures.push_back(hwnd); }
 ProcedureRunScope::~ProcedureRunScope() { gRunningProcedures.pop_back(); }
 

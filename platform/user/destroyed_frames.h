@@ -19,6 +19,9 @@ void NoteDestroyedFrame(QWidget* frame);
 /* Deletes the noted frames that nothing of theirs uses now; the others wait. */
 void FreeIdleDestroyedFrames();
 
+/* True while a window procedure runs, at any nesting. */
+bool AnyProcedureRunning();
+
 /* Marks a window's procedure as running for the life of the object. */
 class ProcedureRunScope {
  public:

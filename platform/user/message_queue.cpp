@@ -175,14 +175,11 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT filterMin, UINT filterMax, bool remov
   return false;
 }
 
-// Owner: platform/user.
-int gProcedureDepth = 0;  // window procedures running now, at any nesting
-
 /* Widgets of destroyed windows wait for deferred deletion, which Qt performs only in its
 ** own loops. A message loop of ours that runs outside every window procedure and every Qt
 ** loop has nothing of theirs on the stack, so it performs the deletion itself. */
 void DeleteDeferredWidgets() {
-  if (gProcedureDepth == 0 && QCoreApplication::instance() &&
+  if (!AnyProcedureRunning() && QCoreApplication::instance() &&
       QThread::currentThread()->loopLevel() == 0)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // Inside a procedure, those of which nothing runs: else a long task gathers them all.
@@ -227,10 +224,6 @@ void ForgetQueuedMessagesOf(HWND hwnd) {
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!proc) return 0;
-  struct Depth {
-    Depth() { ++gProcedureDepth; }
-    ~Depth() { --gProcedureDepth; }
-  } depth;
   ProcedureRunScope running(hwnd);
   return proc(hwnd, message, wParam, lParam);
 }
